@@ -1,0 +1,48 @@
+// The multimedia timer functions of winmm, as this program calls them. Periods,
+// delays and resolutions are unsigned 32-bit counts of milliseconds.
+#pragma once
+
+#include <windows.h>
+
+using MMRESULT = UINT;
+
+inline constexpr MMRESULT TIMERR_NOERROR = 0;
+inline constexpr MMRESULT TIMERR_NOCANDO = 97;
+
+inline constexpr UINT TIME_ONESHOT = 0;
+inline constexpr UINT TIME_PERIODIC = 1;
+inline constexpr UINT TIME_CALLBACK_FUNCTION = 0;
+
+struct TIMECAPS {
+    UINT wPeriodMin;
+    UINT wPeriodMax;
+};
+using LPTIMECAPS = TIMECAPS*;
+static_assert(sizeof(TIMECAPS) == 8);
+
+// Called on the service's thread once per tick. dwUser is the value given to
+// timeSetEvent; uMsg, dw1 and dw2 are reserved and 0.
+using LPTIMECALLBACK = void(CALLBACK*)(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser,
+                                       DWORD_PTR dw1, DWORD_PTR dw2);
+
+// Fills the device's period range. Fails for a null pointer or a size other than
+// sizeof(TIMECAPS).
+MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);
+
+// Begin and end a request for timer resolution. A period outside the device's range
+// fails, and so does an end that matches no earlier begin of the same value.
+MMRESULT WINAPI timeBeginPeriod(UINT uPeriod);
+MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
+
+// Sets an event that calls fptc after uDelay milliseconds, once or (TIME_PERIODIC)
+// every uDelay milliseconds on the schedule start + k * uDelay, until it is killed.
+// uResolution is the lateness the caller accepts; every tick comes as soon after its
+// due time as the system allows. Returns the event's non-zero identifier, or 0 for a
+// delay outside the device's range, a null callback or unknown flags.
+MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
+                             DWORD_PTR dwUser, UINT fuEvent);
+
+// Kills an event: no callback of it starts afterwards, and a callback that is running
+// on the service's thread has returned when this returns (called from inside a
+// callback, it returns at once). Fails for an unknown identifier.
+MMRESULT WINAPI timeKillEvent(UINT uTimerID);

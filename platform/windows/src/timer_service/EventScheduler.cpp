@@ -1,0 +1,156 @@
+#include "EventScheduler.h"
+
+#include <sys/prctl.h>
+
+#include <cstdlib>
+#include <new>
+#include <system_error>
+
+namespace platform::timer_service {
+
+EventScheduler& EventScheduler::instance() {
+    static EventScheduler* const scheduler = new EventScheduler;
+    return *scheduler;
+}
+
+UINT EventScheduler::set(std::chrono::nanoseconds period, bool periodic,
+                         LPTIMECALLBACK callback, DWORD_PTR user) {
+    const std::lock_guard lock(mutex_);
+    if (stopping_ || !startThread()) return 0;
+
+    TimerEvent* added = nullptr;
+    try {
+        auto event = std::make_unique<TimerEvent>();
+        event->id = unusedId();
+        event->callback = callback;
+        event->user = user;
+        event->periodic = periodic;
+        event->period = period;
+        event->due = Clock::now() + period;
+        event->serial = ++lastSerial_;
+        added = event.get();
+        events_.emplace(added->id, std::move(event));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    try {
+        heap_.push(added);
+    } catch (const std::bad_alloc&) {
+        events_.erase(added->id);
+        return 0;
+    }
+
+    if (heap_.top() == added) wake_.notify_one();
+    return added->id;
+}
+
+bool EventScheduler::kill(UINT id) {
+    std::unique_lock lock(mutex_);
+    const auto found = events_.find(id);
+    if (found == events_.end()) return false;
+
+    const std::uint64_t serial = found->second->serial;
+    heap_.remove(found->second.get());
+    events_.erase(found);
+
+    // The caller may free what the callback uses as soon as we return, so wait for
+    // a running callback to finish; on the service thread that callback is our caller.
+    if (runningSerial_ == serial && std::this_thread::get_id() != serviceThreadId_) {
+        ++killersWaiting_;
+        finished_.wait(lock, [&] { return runningSerial_ != serial; });
+        --killersWaiting_;
+    }
+    return true;
+}
+
+std::size_t EventScheduler::liveEventCount() {
+    const std::lock_guard lock(mutex_);
+    return events_.size();
+}
+
+bool EventScheduler::startThread() {
+    if (thread_.joinable()) return true;
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    serviceThreadId_ = thread_.get_id();
+    // Stop before the statics that existed at this point are destroyed, so that no
+    // callback runs into a destroyed object.
+    std::atexit([] { instance().stopThread(); });
+    return true;
+}
+
+void EventScheduler::stopThread() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    // From here on nobody else touches thread_: set() refuses once stopping_ is true.
+    if (!thread_.joinable()) return;
+    if (thread_.get_id() == std::this_thread::get_id()) {
+        thread_.detach();  // exit() called from a callback: this thread ends with the process
+    } else {
+        thread_.join();
+    }
+}
+
+UINT EventScheduler::unusedId() {
+    do {
+        ++lastId_;
+    } while (lastId_ == 0 || events_.contains(lastId_));
+    return lastId_;
+}
+
+void EventScheduler::advance(TimerEvent& event, Clock::time_point now) {
+    // Always a whole period on from the last due time, never from now: lateness of one
+    // tick does not move the ones after it.
+    event.due += event.period;
+    if (event.due > now) return;
+    const std::int64_t overdue = (now - event.due) / event.period + 1;
+    if (overdue > kMaxOverdueTicks) event.due += event.period * (overdue - kMaxOverdueTicks);
+}
+
+void EventScheduler::run() {
+    // The default slack (50 us) would be added to every wake-up; ask for the least.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (heap_.empty()) {
+            wake_.wait(lock);
+            continue;
+        }
+        TimerEvent& next = *heap_.top();
+        const Clock::time_point now = Clock::now();
+        if (now < next.due) {
+            // A copy: the event may be killed and freed while we wait.
+            const Clock::time_point due = next.due;
+            wake_.wait_until(lock, due);
+            continue;
+        }
+
+        const UINT id = next.id;
+        const LPTIMECALLBACK callback = next.callback;
+        const DWORD_PTR user = next.user;
+        runningSerial_ = next.serial;
+        if (next.periodic) {
+            advance(next, now);
+            heap_.topMovedLater();
+        } else {
+            heap_.remove(&next);
+            events_.erase(id);  // a one-shot event is gone once it fires
+        }
+
+        lock.unlock();
+        callback(id, 0, user, 0, 0);
+        lock.lock();
+
+        runningSerial_ = 0;
+        if (killersWaiting_ > 0) finished_.notify_all();
+    }
+}
+
+}  // namespace platform::timer_service

@@ -1,0 +1,68 @@
+// The timer service's events and the one thread that runs their callbacks.
+//
+// Invariants, kept under mutex_:
+// - every live event is in events_ and in heap_, and nowhere else;
+// - runningSerial_ names the event whose callback the service thread is running, or 0;
+// - a callback runs without the lock, so it may set and kill events itself.
+#pragma once
+
+#include "DeadlineHeap.h"
+#include "TimerEvent.h"
+
+#include <mmsystem.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace platform::timer_service {
+
+class EventScheduler {
+public:
+    // The one scheduler of the process. It is never destroyed, so that a timer killed
+    // during static destruction still finds it; its thread stops when exit() begins.
+    static EventScheduler& instance();
+
+    // Returns the new event's identifier, or 0 when the thread cannot run (it could
+    // not start, or the process is exiting). Arguments are checked by the caller.
+    UINT set(std::chrono::nanoseconds period, bool periodic, LPTIMECALLBACK callback,
+             DWORD_PTR user);
+
+    // False for an unknown identifier. Waits for a running callback of the event
+    // unless called on the service thread itself.
+    bool kill(UINT id);
+
+    std::size_t liveEventCount();
+
+    // How many overdue ticks of one event are kept after a stall; older ones are
+    // dropped so that a long stall (a suspend, a debugger) does not end in a burst.
+    static constexpr std::int64_t kMaxOverdueTicks = 100;
+
+private:
+    EventScheduler() = default;
+
+    void run();
+    bool startThread();  // under mutex_
+    void stopThread();   // at exit
+    UINT unusedId();     // under mutex_
+    static void advance(TimerEvent& event, Clock::time_point now);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;      // the service thread: a new first due time, or stop
+    std::condition_variable finished_;  // killers: a callback returned
+    std::unordered_map<UINT, std::unique_ptr<TimerEvent>> events_;
+    DeadlineHeap heap_;
+    std::thread thread_;
+    std::thread::id serviceThreadId_;
+    UINT lastId_ = 0;
+    std::uint64_t lastSerial_ = 0;
+    std::uint64_t runningSerial_ = 0;
+    unsigned killersWaiting_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace platform::timer_service

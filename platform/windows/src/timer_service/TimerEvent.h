@@ -1,0 +1,27 @@
+// One event of the timer service, as its scheduler keeps it.
+#pragma once
+
+#include <mmsystem.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace platform::timer_service {
+
+using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC: never steps, never slews back
+static_assert(std::is_same_v<Clock::duration, std::chrono::nanoseconds>);
+
+struct TimerEvent {
+    UINT id = 0;
+    LPTIMECALLBACK callback = nullptr;
+    DWORD_PTR user = 0;
+    bool periodic = false;
+    std::chrono::nanoseconds period{};
+    Clock::time_point due{};  // of the next tick, always on the grid start + k * period
+    std::uint64_t serial = 0;  // unique for the process's life; orders equal due times
+    std::size_t heapIndex = 0;  // kept by DeadlineHeap
+};
+
+}  // namespace platform::timer_service

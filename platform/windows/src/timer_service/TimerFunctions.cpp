@@ -1,0 +1,77 @@
+// The timer functions of mmsystem.h on the scheduler and the period registry.
+#include "DeviceRange.h"
+#include "EventScheduler.h"
+
+#include <mmsystem.h>
+#include <platform/TimerServiceState.h>
+
+#include <map>
+#include <mutex>
+
+using namespace platform::timer_service;
+
+namespace {
+
+struct BegunPeriods {
+    std::mutex mutex;
+    std::map<UINT, unsigned> counts;
+};
+
+// Never destroyed, so that a timer destroyed during static destruction can still end
+// its period.
+BegunPeriods& begunPeriods() {
+    static BegunPeriods* const periods = new BegunPeriods;
+    return *periods;
+}
+
+}  // namespace
+
+MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc) {
+    if (ptc == nullptr || cbtc != sizeof(TIMECAPS)) return TIMERR_NOCANDO;
+    *ptc = {kPeriodMin, kPeriodMax};
+    return TIMERR_NOERROR;
+}
+
+MMRESULT WINAPI timeBeginPeriod(UINT uPeriod) {
+    if (!inDeviceRange(uPeriod)) return TIMERR_NOCANDO;
+    BegunPeriods& periods = begunPeriods();
+    const std::lock_guard lock(periods.mutex);
+    ++periods.counts[uPeriod];
+    return TIMERR_NOERROR;
+}
+
+MMRESULT WINAPI timeEndPeriod(UINT uPeriod) {
+    BegunPeriods& periods = begunPeriods();
+    const std::lock_guard lock(periods.mutex);
+    const auto found = periods.counts.find(uPeriod);
+    if (found == periods.counts.end()) return TIMERR_NOCANDO;
+    if (--found->second == 0) periods.counts.erase(found);
+    return TIMERR_NOERROR;
+}
+
+MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT /*uResolution: every tick comes as soon as
+                                                the kernel allows, which meets any bound*/,
+                             LPTIMECALLBACK fptc, DWORD_PTR dwUser, UINT fuEvent) {
+    constexpr UINT knownFlags = TIME_PERIODIC | TIME_CALLBACK_FUNCTION;
+    if (!inDeviceRange(uDelay) || fptc == nullptr || (fuEvent & ~knownFlags) != 0) return 0;
+    return EventScheduler::instance().set(std::chrono::milliseconds(uDelay),
+                                          (fuEvent & TIME_PERIODIC) != 0, fptc, dwUser);
+}
+
+MMRESULT WINAPI timeKillEvent(UINT uTimerID) {
+    return EventScheduler::instance().kill(uTimerID) ? TIMERR_NOERROR : TIMERR_NOCANDO;
+}
+
+namespace platform {
+
+std::map<UINT, unsigned> timerBegunPeriods() {
+    BegunPeriods& periods = begunPeriods();
+    const std::lock_guard lock(periods.mutex);
+    return periods.counts;
+}
+
+std::size_t timerLiveEventCount() {
+    return EventScheduler::instance().liveEventCount();
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// Records the ticks of timer events for tests of the real service.
+#pragma once
+
+#include <mmsystem.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Long enough for any machine; a test waits for a condition, never for a fixed time.
+inline constexpr auto kGenerousDeadline = 20s;
+
+struct Tick {
+    UINT id;
+    UINT message;
+    DWORD_PTR reserved1;
+    DWORD_PTR reserved2;
+    Clock::time_point time;
+    std::thread::id thread;
+};
+
+class TickLog {
+public:
+    // A callback for timeSetEvent whose user value is a TickLog.
+    static void CALLBACK record(UINT id, UINT message, DWORD_PTR user, DWORD_PTR dw1,
+                                DWORD_PTR dw2) {
+        reinterpret_cast<TickLog*>(user)->add(
+            {id, message, dw1, dw2, Clock::now(), std::this_thread::get_id()});
+    }
+
+    DWORD_PTR user() { return reinterpret_cast<DWORD_PTR>(this); }
+
+    void add(const Tick& tick) {
+        {
+            const std::lock_guard lock(mutex_);
+            ticks_.push_back(tick);
+        }
+        changed_.notify_all();
+    }
+
+    bool waitFor(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kGenerousDeadline, [&] { return ticks_.size() >= count; });
+    }
+
+    std::vector<Tick> ticks() {
+        const std::lock_guard lock(mutex_);
+        return ticks_;
+    }
+
+    std::size_t size() {
+        const std::lock_guard lock(mutex_);
+        return ticks_.size();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Tick> ticks_;
+};

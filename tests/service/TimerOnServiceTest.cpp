@@ -1,0 +1,66 @@
+// TMMTimer on the real service: it ticks, stops at once, and leaves no period begun.
+#include "TickLog.h"
+
+#include <MMTimer.h>
+#include <platform/MessageBoxPresenter.h>
+#include <platform/TimerServiceState.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+struct Counter {
+    void Tick() { ticks.fetch_add(1); }
+    std::atomic<long> ticks{0};
+};
+
+int failOnBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
+    ADD_FAILURE() << "unexpected box: " << caption << ": " << text;
+    return IDOK;
+}
+
+bool waitUntil(const auto& condition) {
+    const Clock::time_point deadline = Clock::now() + kGenerousDeadline;
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+TEST(TimerOnServiceTest, TicksAtDelayOneStopsAtOnceAndEndsItsPeriods) {
+    platform::setMessageBoxPresenter(&failOnBox);
+    const auto periodsBefore = platform::timerBegunPeriods();
+
+    Counter counter;
+    auto timer = std::make_unique<TMMTimer>();
+    timer->FOnTimer = TBoundHandler::Bind<&Counter::Tick>(&counter);
+    timer->SetResolution(1);
+    timer->FInterval = 1;
+    const Clock::time_point start = Clock::now();
+    timer->SetEnabled(true);
+    ASSERT_TRUE(waitUntil([&] { return counter.ticks >= 1000; }));
+    EXPECT_GE(Clock::now() - start, 999ms);  // never ahead of the schedule
+
+    timer->SetEnabled(false);
+    const long stoppedAt = counter.ticks;
+
+    // Let the service run another event well past the stopped one's next due times.
+    TickLog other;
+    const UINT id = timeSetEvent(1, 0, &TickLog::record, other.user(), TIME_PERIODIC);
+    ASSERT_TRUE(other.waitFor(20));
+    timeKillEvent(id);
+    EXPECT_EQ(counter.ticks, stoppedAt);
+
+    timer->SetResolution(7);
+    timer->SetEnabled(true);
+    timer.reset();  // destroyed while running
+    EXPECT_EQ(platform::timerBegunPeriods(), periodsBefore);
+    EXPECT_EQ(platform::timerLiveEventCount(), 0u);
+    platform::setMessageBoxPresenter(nullptr);
+}
+
+}  // namespace

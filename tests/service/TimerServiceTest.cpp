@@ -1,0 +1,271 @@
+// The real timer service: its range and refusals, the schedule of its ticks, and
+// what a kill promises.
+#include "TickLog.h"
+
+#include <mmsystem.h>
+#include <platform/TimerServiceState.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+
+namespace {
+
+void CALLBACK ignore(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
+
+TEST(TimerServiceTest, ReportsItsRangeAndRefusesBadArguments) {
+    TIMECAPS caps{};
+    ASSERT_EQ(timeGetDevCaps(&caps, sizeof caps), TIMERR_NOERROR);
+    EXPECT_EQ(caps.wPeriodMin, 1u);
+    EXPECT_EQ(caps.wPeriodMax, 1'000'000u);
+    EXPECT_EQ(timeGetDevCaps(nullptr, sizeof caps), TIMERR_NOCANDO);
+    EXPECT_EQ(timeGetDevCaps(&caps, 7), TIMERR_NOCANDO);
+    EXPECT_EQ(timeGetDevCaps(&caps, 16), TIMERR_NOCANDO);
+
+    struct Refused {
+        UINT delay;
+        LPTIMECALLBACK callback;
+        UINT flags;
+    };
+    for (const Refused& refused : {Refused{0, &ignore, TIME_PERIODIC},
+                                   Refused{1'000'001, &ignore, TIME_PERIODIC},
+                                   Refused{10, nullptr, TIME_PERIODIC},
+                                   Refused{10, &ignore, 2},
+                                   Refused{10, &ignore, 0x100 | TIME_PERIODIC}}) {
+        EXPECT_EQ(timeSetEvent(refused.delay, 1, refused.callback, 0, refused.flags), 0u)
+            << "delay " << refused.delay << ", flags " << refused.flags;
+    }
+    EXPECT_EQ(timeKillEvent(0), TIMERR_NOCANDO);
+    EXPECT_EQ(timeKillEvent(123456), TIMERR_NOCANDO);
+    EXPECT_EQ(platform::timerLiveEventCount(), 0u);
+}
+
+TEST(TimerServiceTest, CountsBegunPeriodsPerValueAndRefusesUnmatchedEnds) {
+    EXPECT_EQ(timeBeginPeriod(0), TIMERR_NOCANDO);
+    EXPECT_EQ(timeBeginPeriod(1'000'001), TIMERR_NOCANDO);
+    EXPECT_EQ(timeEndPeriod(3), TIMERR_NOCANDO);
+
+    ASSERT_EQ(timeBeginPeriod(3), TIMERR_NOERROR);
+    ASSERT_EQ(timeBeginPeriod(3), TIMERR_NOERROR);
+    ASSERT_EQ(timeBeginPeriod(1), TIMERR_NOERROR);
+    ASSERT_EQ(timeBeginPeriod(1'000'000), TIMERR_NOERROR);
+    EXPECT_EQ(platform::timerBegunPeriods(),
+              (std::map<UINT, unsigned>{{1, 1}, {3, 2}, {1'000'000, 1}}));
+
+    EXPECT_EQ(timeEndPeriod(3), TIMERR_NOERROR);
+    EXPECT_EQ(timeEndPeriod(3), TIMERR_NOERROR);
+    EXPECT_EQ(timeEndPeriod(3), TIMERR_NOCANDO);
+    EXPECT_EQ(timeEndPeriod(1), TIMERR_NOERROR);
+    EXPECT_EQ(timeEndPeriod(1'000'000), TIMERR_NOERROR);
+    EXPECT_TRUE(platform::timerBegunPeriods().empty());
+}
+
+TEST(TimerServiceTest, PeriodicTicksCarryTheirValuesAndAreNeverEarly) {
+    TickLog log;
+    constexpr auto delay = 2ms;
+    const Clock::time_point start = Clock::now();
+    const UINT id = timeSetEvent(2, 0, &TickLog::record, log.user(), TIME_PERIODIC);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(log.waitFor(50));
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);
+
+    const std::vector<Tick> ticks = log.ticks();
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(ticks[k].id, id);
+        EXPECT_EQ(std::tie(ticks[k].message, ticks[k].reserved1, ticks[k].reserved2),
+                  std::make_tuple(0u, DWORD_PTR{0}, DWORD_PTR{0}));
+        EXPECT_NE(ticks[k].thread, std::this_thread::get_id());
+        EXPECT_GE(ticks[k].time, start + static_cast<int>(k + 1) * delay);
+    }
+}
+
+TEST(TimerServiceTest, AOneShotEventFiresOnceAndIsGone) {
+    TickLog log;
+    const UINT id = timeSetEvent(1, 0, &TickLog::record, log.user(), TIME_ONESHOT);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(log.waitFor(1));
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);
+
+    // A later periodic event runs on past the one-shot's due time: it never fired again.
+    TickLog later;
+    const UINT other = timeSetEvent(1, 0, &TickLog::record, later.user(), TIME_PERIODIC);
+    ASSERT_TRUE(later.waitFor(5));
+    timeKillEvent(other);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(TimerServiceTest, CallbacksRunOneAtATimeOnOneThreadInOrderOfDueTime) {
+    TickLog log;
+    const UINT every3 = timeSetEvent(3, 0, &TickLog::record, log.user(), TIME_PERIODIC);
+    const UINT every5 = timeSetEvent(5, 0, &TickLog::record, log.user(), TIME_PERIODIC);
+    ASSERT_TRUE(log.waitFor(24));
+    timeKillEvent(every3);
+    timeKillEvent(every5);
+
+    // Due times k * 3 and k * 5 ms; at a common multiple the earlier-set event is due
+    // first, since it started first.
+    std::vector<std::pair<int, UINT>> due;
+    for (int k = 1; k <= 40; ++k) {
+        due.emplace_back(3 * k * 2, every3);  // halves of a millisecond break the tie
+        due.emplace_back(5 * k * 2 + 1, every5);
+    }
+    std::sort(due.begin(), due.end());
+
+    const std::vector<Tick> ticks = log.ticks();
+    for (std::size_t i = 0; i < 24; ++i) {
+        EXPECT_EQ(ticks[i].id, due[i].second) << "tick " << i;
+        EXPECT_EQ(ticks[i].thread, ticks[0].thread);
+    }
+}
+
+// One callback stalls for a while; the ticks that fell due meanwhile follow at once,
+// and the schedule after them stays where it was.
+struct Staller {
+    static void CALLBACK tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+        auto* self = reinterpret_cast<Staller*>(user);
+        if (self->log.size() == 0) {
+            std::this_thread::sleep_for(self->stall);
+            self->resumed = Clock::now();
+        }
+        self->log.add({0, 0, 0, 0, Clock::now(), {}});
+    }
+    DWORD_PTR user() { return reinterpret_cast<DWORD_PTR>(this); }
+
+    std::chrono::milliseconds stall;
+    Clock::time_point resumed;
+    TickLog log;
+};
+
+TEST(TimerServiceTest, TicksMissedDuringAStallFollowAtOnceWithoutMovingTheSchedule) {
+    Staller staller{250ms, {}, {}};
+    const UINT id = timeSetEvent(100, 0, &Staller::tick, staller.user(), TIME_PERIODIC);
+    ASSERT_TRUE(staller.log.waitFor(4));
+    timeKillEvent(id);
+
+    // Ticks 2 and 3 fell due during the stall. A schedule that restarted from the late
+    // tick would hold tick 2 back a whole period.
+    const std::vector<Tick> ticks = staller.log.ticks();
+    EXPECT_LT(ticks[1].time - staller.resumed, 100ms);
+    EXPECT_LT(ticks[2].time - staller.resumed, 100ms);
+}
+
+TEST(TimerServiceTest, AStallLongerThanTheBacklogDropsTheOldestTicks) {
+    Staller staller{300ms, {}, {}};
+    const UINT id = timeSetEvent(1, 0, &Staller::tick, staller.user(), TIME_PERIODIC);
+    ASSERT_TRUE(staller.log.waitFor(110));
+    timeKillEvent(id);
+    const Clock::time_point killed = Clock::now();
+
+    // At most: the stalled tick, the one that found the backlog, 100 kept overdue ones,
+    // and one for each period since the stall ended. Never the 300 of the whole stall.
+    const auto sinceResumed = (killed - staller.resumed) / 1ms;
+    EXPECT_LE(staller.log.size(), static_cast<std::size_t>(103 + sinceResumed));
+}
+
+TEST(TimerServiceTest, KillWaitsForARunningCallbackBeforeReturning) {
+    struct Slow {
+        static void CALLBACK tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+            auto* self = reinterpret_cast<Slow*>(user);
+            self->entered.store(true);
+            self->entered.notify_all();
+            std::this_thread::sleep_for(50ms);  // widens the window a kill could slip through
+            *self->payload += 1;                // freed by the test right after the kill
+        }
+        std::atomic<bool> entered{false};
+        int* payload = new int(0);
+    };
+    auto slow = std::make_unique<Slow>();
+    const UINT id = timeSetEvent(1, 0, &Slow::tick, reinterpret_cast<DWORD_PTR>(slow.get()),
+                                 TIME_PERIODIC);
+    slow->entered.wait(false);
+    ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+    EXPECT_EQ(*slow->payload, 1);
+    delete slow->payload;
+    slow.reset();
+}
+
+TEST(TimerServiceTest, KillFromInsideItsOwnCallbackReturnsAtOnce) {
+    struct SelfKiller {
+        static void CALLBACK tick(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+            auto* self = reinterpret_cast<SelfKiller*>(user);
+            self->result = timeKillEvent(id);
+            self->log.add({id, 0, 0, 0, Clock::now(), {}});
+        }
+        MMRESULT result = TIMERR_NOCANDO;
+        TickLog log;
+    } killer;
+    ASSERT_NE(timeSetEvent(1, 0, &SelfKiller::tick, reinterpret_cast<DWORD_PTR>(&killer),
+                           TIME_PERIODIC),
+              0u);
+    ASSERT_TRUE(killer.log.waitFor(1));
+
+    // The service goes on past the killed event's next due times without it.
+    TickLog other;
+    const UINT id = timeSetEvent(1, 0, &TickLog::record, other.user(), TIME_PERIODIC);
+    ASSERT_TRUE(other.waitFor(10));
+    timeKillEvent(id);
+    EXPECT_EQ(killer.result, TIMERR_NOERROR);
+    EXPECT_EQ(killer.log.size(), 1u);
+}
+
+TEST(TimerServiceTest, AThousandEventsTickAtOnceWithDistinctIdentifiers) {
+    constexpr int kEvents = 1000;
+    struct Seen {
+        static void CALLBACK tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+            auto* flag = reinterpret_cast<std::atomic<bool>*>(user);
+            flag->store(true);
+        }
+    };
+    auto seen = std::make_unique<std::atomic<bool>[]>(kEvents);
+    std::set<UINT> ids;
+    for (int i = 0; i < kEvents; ++i) {
+        const UINT id = timeSetEvent(1 + static_cast<UINT>(i % 7), 0, &Seen::tick,
+                                     reinterpret_cast<DWORD_PTR>(&seen[i]), TIME_PERIODIC);
+        ASSERT_NE(id, 0u);
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kEvents));
+    EXPECT_EQ(platform::timerLiveEventCount(), static_cast<std::size_t>(kEvents));
+
+    const Clock::time_point deadline = Clock::now() + kGenerousDeadline;
+    for (int i = 0; i < kEvents; ++i) {
+        while (!seen[i].load() && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(seen[i].load()) << "event " << i << " never ticked";
+    }
+    for (const UINT id : ids) EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+    EXPECT_EQ(platform::timerLiveEventCount(), 0u);
+}
+
+// Exiting with events set: the service stops before the statics that were there when
+// it started are destroyed, so no callback meets a destroyed object.
+struct Guard {
+    std::atomic<bool> alive{true};
+    ~Guard() { alive = false; }
+};
+
+void CALLBACK touchGuard(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    if (!reinterpret_cast<Guard*>(user)->alive) std::abort();
+}
+
+TEST(TimerServiceDeathTest, TheProcessExitsCleanlyWithEventsStillSet) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static Guard guard;
+            for (int i = 0; i < 50; ++i)
+                timeSetEvent(1, 0, &touchGuard, reinterpret_cast<DWORD_PTR>(&guard), TIME_PERIODIC);
+            std::this_thread::sleep_for(20ms);  // let the events run before exiting
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
