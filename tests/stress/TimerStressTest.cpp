@@ -1,0 +1,137 @@
+// The timer and the real service under load: many cycles, kills racing callbacks,
+// many timers at once. Each is bounded to seconds; the sanitizer builds prove that no
+// callback touches freed memory and that nothing races.
+#include <MMTimer.h>
+#include <platform/MessageBoxPresenter.h>
+#include <platform/TimerServiceState.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kGenerousDeadline = 60s;
+
+int failOnBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
+    ADD_FAILURE() << "unexpected box: " << caption << ": " << text;
+    return IDOK;
+}
+
+class TimerStressTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setMessageBoxPresenter(&failOnBox);
+        periodsBefore_ = platform::timerBegunPeriods();
+    }
+    void TearDown() override {
+        EXPECT_EQ(platform::timerLiveEventCount(), 0u);
+        EXPECT_EQ(platform::timerBegunPeriods(), periodsBefore_);
+        platform::setMessageBoxPresenter(nullptr);
+    }
+
+private:
+    std::map<UINT, unsigned> periodsBefore_;
+};
+
+bool waitUntil(const auto& condition) {
+    const Clock::time_point deadline = Clock::now() + kGenerousDeadline;
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+struct Counter {
+    void Tick() { ticks.fetch_add(1, std::memory_order_relaxed); }
+    std::atomic<long> ticks{0};
+};
+
+TEST_F(TimerStressTest, TenThousandStartStopCyclesLeaveNoEventAndNoPeriod) {
+    Counter counter;
+    auto timer = std::make_unique<TMMTimer>();
+    timer->FOnTimer = TBoundHandler::Bind<&Counter::Tick>(&counter);
+    timer->FInterval = 1;
+    for (UINT cycle = 0; cycle < 10'000; ++cycle) {
+        timer->SetResolution(cycle % 20);
+        timer->SetEnabled(true);
+        ASSERT_NE(timer->TimerID(), 0u);
+        if (cycle % 1000 == 0) {  // now and then, let it really tick before the stop
+            const long seen = counter.ticks;
+            ASSERT_TRUE(waitUntil([&] { return counter.ticks > seen; }));
+        }
+        timer->SetEnabled(false);
+    }
+    EXPECT_EQ(platform::timerLiveEventCount(), 0u);
+    timer.reset();
+}
+
+// Each kill lands while its event's callback is running; the callback then touches
+// memory that the killer frees as soon as the kill returns.
+struct Victim {
+    static void CALLBACK tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+        auto* self = reinterpret_cast<Victim*>(user);
+        self->entered.store(true);
+        while (!self->killing.load()) std::this_thread::yield();
+        std::this_thread::sleep_for(50us);  // the kill is now under way
+        for (int& cell : self->payload) ++cell;
+    }
+    std::atomic<bool> entered{false};
+    std::atomic<bool> killing{false};
+    std::array<int, 64> payload{};
+};
+
+TEST_F(TimerStressTest, KillsRacingRunningCallbacksNeverLetOneTouchFreedMemory) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 250;
+    std::vector<std::thread> killers;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < kThreads; ++t) {
+        killers.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                auto victim = std::make_unique<Victim>();
+                const UINT id = timeSetEvent(1, 0, &Victim::tick,
+                                             reinterpret_cast<DWORD_PTR>(victim.get()), TIME_PERIODIC);
+                if (id == 0 || !waitUntil([&] { return victim->entered.load(); })) {
+                    ++failures;
+                    return;
+                }
+                victim->killing.store(true);
+                if (timeKillEvent(id) != TIMERR_NOERROR) ++failures;
+                victim.reset();  // the callback must be over by now
+            }
+        });
+    }
+    for (std::thread& killer : killers) killer.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+TEST_F(TimerStressTest, AThousandTimersTickAtOnce) {
+    constexpr int kTimers = 1000;
+    std::vector<Counter> counters(kTimers);
+    std::vector<std::unique_ptr<TMMTimer>> timers;
+    for (int i = 0; i < kTimers; ++i) {
+        auto timer = std::make_unique<TMMTimer>();
+        timer->FOnTimer = TBoundHandler::Bind<&Counter::Tick>(&counters[static_cast<std::size_t>(i)]);
+        timer->SetResolution(1);
+        timer->FInterval = 1 + static_cast<UINT>(i % 10);
+        timer->SetEnabled(true);
+        timers.push_back(std::move(timer));
+    }
+    EXPECT_EQ(platform::timerLiveEventCount(), static_cast<std::size_t>(kTimers));
+    for (const Counter& counter : counters) {
+        ASSERT_TRUE(waitUntil([&] { return counter.ticks >= 3; }));
+    }
+    timers.clear();
+}
+
+}  // namespace
