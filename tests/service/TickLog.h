@@ -1,6 +1,7 @@
 // Records the ticks of timer events for tests of the real service.
 #pragma once
 
+#include <WaitUntil.h>
 #include <mmsystem.h>
 
 #include <chrono>
@@ -10,11 +11,10 @@
 #include <thread>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using testing_support::Clock;
+using testing_support::kGenerousDeadline;
+using testing_support::waitUntil;
 using namespace std::chrono_literals;
-
-// Long enough for any machine; a test waits for a condition, never for a fixed time.
-inline constexpr auto kGenerousDeadline = 20s;
 
 struct Tick {
     UINT id;

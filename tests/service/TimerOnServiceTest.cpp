@@ -22,15 +22,6 @@ int failOnBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
     return IDOK;
 }
 
-bool waitUntil(const auto& condition) {
-    const Clock::time_point deadline = Clock::now() + kGenerousDeadline;
-    while (!condition()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 TEST(TimerOnServiceTest, TicksAtDelayOneStopsAtOnceAndEndsItsPeriods) {
     platform::setMessageBoxPresenter(&failOnBox);
     const auto periodsBefore = platform::timerBegunPeriods();

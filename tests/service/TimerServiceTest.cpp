@@ -235,10 +235,8 @@ TEST(TimerServiceTest, AThousandEventsTickAtOnceWithDistinctIdentifiers) {
     EXPECT_EQ(ids.size(), static_cast<std::size_t>(kEvents));
     EXPECT_EQ(platform::timerLiveEventCount(), static_cast<std::size_t>(kEvents));
 
-    const Clock::time_point deadline = Clock::now() + kGenerousDeadline;
     for (int i = 0; i < kEvents; ++i) {
-        while (!seen[i].load() && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
-        ASSERT_TRUE(seen[i].load()) << "event " << i << " never ticked";
+        ASSERT_TRUE(waitUntil([&] { return seen[i].load(); })) << "event " << i << " never ticked";
     }
     for (const UINT id : ids) EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
     EXPECT_EQ(platform::timerLiveEventCount(), 0u);

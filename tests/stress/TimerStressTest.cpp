@@ -2,6 +2,7 @@
 // many timers at once. Each is bounded to seconds; the sanitizer builds prove that no
 // callback touches freed memory and that nothing races.
 #include <MMTimer.h>
+#include <WaitUntil.h>
 #include <platform/MessageBoxPresenter.h>
 #include <platform/TimerServiceState.h>
 
@@ -16,10 +17,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using testing_support::waitUntil;
 using namespace std::chrono_literals;
-
-constexpr auto kGenerousDeadline = 60s;
 
 int failOnBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
     ADD_FAILURE() << "unexpected box: " << caption << ": " << text;
@@ -41,15 +40,6 @@ protected:
 private:
     std::map<UINT, unsigned> periodsBefore_;
 };
-
-bool waitUntil(const auto& condition) {
-    const Clock::time_point deadline = Clock::now() + kGenerousDeadline;
-    while (!condition()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 struct Counter {
     void Tick() { ticks.fetch_add(1, std::memory_order_relaxed); }
