@@ -1,0 +1,231 @@
+#include "ControlWidget.h"
+#include "FormLoader.h"
+#include "FormState.h"
+#include "Scaling.h"
+
+#include <vcl/Forms.h>
+#include <vcl/Published.h>
+#include <vcl/StdCtrls.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vcl {
+namespace {
+
+// The top-level window of a form.
+class TFormWindow : public QWidget {
+public:
+    explicit TFormWindow(TForm& form) : FForm(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->accept();
+        if (Application->MainForm() == &FForm) QCoreApplication::quit();
+    }
+
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WinIdChange:
+            // A window manager adds its frame only once the window is mapped.
+            if (isWindow()) TFormState::FrameMayHaveChanged(FForm);
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+private:
+    QMargins frameMargins() const {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+    friend struct vcl::TFormState;
+
+    TForm& FForm;
+};
+
+QColor resolveColor(TColor color) {
+    const QPalette palette = QApplication::palette();
+    switch (color) {
+    case clBtnFace: return palette.color(QPalette::Button);
+    case clBtnText: return palette.color(QPalette::ButtonText);
+    case clWindow: return palette.color(QPalette::Base);
+    case clWindowText: return palette.color(QPalette::WindowText);
+    default: break;
+    }
+    const auto rgb = static_cast<std::uint32_t>(color);  // $00BBGGRR
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                  static_cast<int>(rgb >> 16 & 0xFF));
+}
+
+QFont resolveFont(const TFont& font, int screenDpi, int designDpi) {
+    QFont resolved = QApplication::font();
+    const String name = font.Name;
+    if (!name.empty()) {
+        const QString family = QString::fromStdString(name);
+        resolved.setFamilies({QFontDatabase::hasFamily(family)
+                                  ? family
+                                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+    }
+    if (const int height = font.Height; height != 0)
+        resolved.setPixelSize(std::max(1, MulDiv(std::abs(height), screenDpi, designDpi)));
+    const TFontStyles style = font.Style;
+    resolved.setBold(style.Contains(fsBold));
+    resolved.setItalic(style.Contains(fsItalic));
+    resolved.setUnderline(style.Contains(fsUnderline));
+    resolved.setStrikeOut(style.Contains(fsStrikeOut));
+    return resolved;
+}
+
+TFormWindow& windowOf(const TForm& form) { return *widgetAs<TFormWindow>(form); }
+
+}  // namespace
+
+void TFormState::FrameMayHaveChanged(TForm& form) {
+    if (form.FState && windowOf(form).frameMargins() != form.FState->Frame) FitOuterSize(form);
+}
+
+void TFormState::Changed(TForm& form) {
+    if (form.FState && !form.FState->Loading) Realise(form);
+}
+
+int TFormState::ScreenPixelsPerInch() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+void TFormState::Realise(TForm& form) {
+    TFormWindow& window = windowOf(form);
+    const int screenDpi = ScreenPixelsPerInch();
+    const int designDpi = form.FPixelsPerInch;
+    auto scale = [&](int value) { return MulDiv(value, screenDpi, designDpi); };
+
+    window.setFont(resolveFont(*form.Font, screenDpi, designDpi));
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, resolveColor(form.FColor));
+    const QColor text = resolveColor(form.Font->Color);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, text);
+    window.setPalette(palette);
+
+    std::vector<TWinControl*> tabOrder;
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        TControl* control = form.Controls(i);
+        QWidget* widget = widgetOf(*control);
+        if (!widget) continue;
+        widget->setGeometry(scale(control->Left), scale(control->Top), scale(control->Width),
+                            scale(control->Height));
+        if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize)
+            widget->resize(widget->sizeHint());
+        if (auto* winControl = dynamic_cast<TWinControl*>(control)) tabOrder.push_back(winControl);
+    }
+    // By TabOrder; controls without one after, all ties in the order they were placed.
+    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](TWinControl* a, TWinControl* b) {
+        const int left = a->TabOrder, right = b->TabOrder;
+        return (left < 0 ? INT32_MAX : left) < (right < 0 ? INT32_MAX : right);
+    });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(widgetOf(*tabOrder[i - 1]), widgetOf(*tabOrder[i]));
+
+    window.move(scale(form.Left), scale(form.Top));
+    FitOuterSize(form);
+}
+
+void TFormState::FitOuterSize(TForm& form) {
+    TFormWindow& window = windowOf(form);
+    const QMargins frame = window.frameMargins();
+    form.FState->Frame = frame;
+    const int screenDpi = ScreenPixelsPerInch();
+    QSize client(MulDiv(form.Width, screenDpi, form.FPixelsPerInch) - frame.left() - frame.right(),
+                 MulDiv(form.Height, screenDpi, form.FPixelsPerInch) - frame.top() - frame.bottom());
+    // Every control shows whole, even where the frame is larger than designed for.
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden()) continue;
+        client = client.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+    }
+    if (window.size() != client) window.resize(client);
+}
+
+}  // namespace vcl
+
+TForm::TForm(TComponent* AOwner, const TPublished& Published)
+    : TWinControl(AOwner, vcl::makeWidget<vcl::TFormWindow>(*this)),
+      Font(new TFont(this)),
+      FState(std::make_unique<vcl::TFormState>()) {
+    FState->Published = &Published;
+    try {
+        vcl::LoadFormDesign(*this, Published);
+    } catch (...) {
+        // The destructor will not run: the controls go here, while the window exists.
+        DestroyComponents();
+        delete Font;
+        throw;
+    }
+    FState->Loading = false;
+    vcl::TFormState::Realise(*this);
+}
+
+TForm::~TForm() {
+    if (Application->FMainForm == this) Application->FMainForm = nullptr;
+    // The controls go first, while the window they sit on still exists.
+    DestroyComponents();
+    delete Font;
+}
+
+void TForm::Show() {
+    QWidget& window = vcl::windowOf(*this);
+    if (!window.focusWidget()) {
+        // The first in tab order starts with the focus.
+        for (QWidget* next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain()) {
+            if (next->isWindow()) break;
+            if (next->focusPolicy() & Qt::TabFocus) {
+                next->setFocus();
+                break;
+            }
+        }
+    }
+    window.show();
+    vcl::TFormState::FitOuterSize(*this);
+}
+
+void TForm::Close() { vcl::windowOf(*this).close(); }
+
+bool TForm::Visible() const { return vcl::windowOf(*this).isVisible(); }
+
+String TForm::GetCaption() const { return vcl::windowOf(*this).windowTitle().toStdString(); }
+
+void TForm::SetCaption(const String& value) {
+    vcl::windowOf(*this).setWindowTitle(QString::fromStdString(value));
+}
+
+void TForm::SetColor(const TColor& value) {
+    FColor = value;
+    Changed();
+}
+
+void TForm::SetPixelsPerInch(const int& value) {
+    if (value <= 0) throw Exception("PixelsPerInch must be positive, not " + IntToStr(value));
+    FPixelsPerInch = value;
+    Changed();
+}
+
+void TFont::Changed() { FOwner->Changed(); }
+
+TBindPublished::TBindPublished(TForm* form) {
+    for (const auto& [field, component] : form->FState->Bindings) field->Bind(form, component);
+}
