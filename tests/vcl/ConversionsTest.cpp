@@ -15,6 +15,8 @@ struct IntCase {
     std::optional<int> number;  // nullopt: not a number
 };
 
+void PrintTo(const IntCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class StrToIntDefTest : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(StrToIntDefTest, ReadsTheWholeTextOrGivesTheDefault) {

@@ -96,6 +96,8 @@ struct FaultCase {
     const char* message;
 };
 
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.message; }
+
 class FormFileFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FormFileFaultTest, IsAnExceptionWithLineAndColumn) {
