@@ -114,9 +114,12 @@ TEST_F(FormTest, ScalesTheDesignByTheScreensDensityWithTheFrameInTheOuterSize) {
     EXPECT_EQ(window()->font().pixelSize(), expected.fontPixels);
     EXPECT_EQ(widget(form->ButtonGreet)->font().pixelSize(), expected.fontPixels);  // inherited
 
-    // A change after loading is realised at once, in design pixels.
+    // A change after loading is realised at once, in design pixels, and a control's
+    // change leaves the window where the user put it.
+    window()->move(300, 200);
     form->ButtonFail->Left = 130;
     EXPECT_EQ(widget(form->ButtonFail)->x(), qRound(130 * density / 120.0));
+    EXPECT_EQ(window()->pos(), QPoint(300, 200));
 }
 
 TEST_F(FormTest, KeepsEveryControlWholeWhenTheDesignIsTooSmallForTheFrame) {

@@ -36,6 +36,14 @@ TForm* TControl::ParentForm() const {
     return dynamic_cast<TForm*>(const_cast<TControl*>(control));
 }
 
+void TControl::SetBound(int& bound, int value) {
+    bound = value;
+    if (auto* form = dynamic_cast<TForm*>(this))
+        vcl::TFormState::BoundsChanged(*form);
+    else
+        Changed();
+}
+
 void TControl::Changed() {
     if (TForm* form = ParentForm()) vcl::TFormState::Changed(*form);
 }

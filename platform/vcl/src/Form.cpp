@@ -38,7 +38,6 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WinIdChange:
-            // A window manager adds its frame only once the window is mapped.
             if (isWindow()) TFormState::FrameMayHaveChanged(FForm);
             break;
         default:
@@ -47,15 +46,15 @@ protected:
         return handled;
     }
 
-private:
+public:
     QMargins frameMargins() const {
         const QRect outer = frameGeometry();
         const QRect inner = geometry();
         return {inner.left() - outer.left(), inner.top() - outer.top(),
                 outer.right() - inner.right(), outer.bottom() - inner.bottom()};
     }
-    friend struct vcl::TFormState;
 
+private:
     TForm& FForm;
 };
 
@@ -94,10 +93,35 @@ QFont resolveFont(const TFont& font, int screenDpi, int designDpi) {
 
 TFormWindow& windowOf(const TForm& form) { return *widgetAs<TFormWindow>(form); }
 
+// The client size that shows every control whole.
+QSize controlsExtent(const QWidget& window) {
+    QSize extent;
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden()) extent = extent.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+    return extent;
+}
+
+// The designed outer size less the frame as it now is, but never so small that a
+// control would not show whole.
+void fitOuterSize(TForm& form, TFormState& state) {
+    TFormWindow& window = windowOf(form);
+    state.Frame = window.frameMargins();
+    const int screenDpi = TFormState::ScreenPixelsPerInch();
+    const QSize designed(MulDiv(form.Width, screenDpi, form.PixelsPerInch) - state.Frame.left() - state.Frame.right(),
+                         MulDiv(form.Height, screenDpi, form.PixelsPerInch) - state.Frame.top() - state.Frame.bottom());
+    const QSize client = designed.expandedTo(controlsExtent(window));
+    if (window.size() != client) window.resize(client);
+}
+
 }  // namespace
 
 void TFormState::FrameMayHaveChanged(TForm& form) {
-    if (form.FState && windowOf(form).frameMargins() != form.FState->Frame) FitOuterSize(form);
+    if (form.FState && !form.FState->Loading && windowOf(form).frameMargins() != form.FState->Frame)
+        fitOuterSize(form, *form.FState);
+}
+
+void TFormState::BoundsChanged(TForm& form) {
+    if (form.FState && !form.FState->Loading) PlaceWindow(form);
 }
 
 void TFormState::Changed(TForm& form) {
@@ -142,23 +166,15 @@ void TFormState::Realise(TForm& form) {
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(widgetOf(*tabOrder[i - 1]), widgetOf(*tabOrder[i]));
 
-    window.move(scale(form.Left), scale(form.Top));
-    FitOuterSize(form);
+    if (const QSize size = window.size().expandedTo(controlsExtent(window)); size != window.size())
+        window.resize(size);
 }
 
-void TFormState::FitOuterSize(TForm& form) {
+void TFormState::PlaceWindow(TForm& form) {
     TFormWindow& window = windowOf(form);
-    const QMargins frame = window.frameMargins();
-    form.FState->Frame = frame;
-    const int screenDpi = ScreenPixelsPerInch();
-    QSize client(MulDiv(form.Width, screenDpi, form.FPixelsPerInch) - frame.left() - frame.right(),
-                 MulDiv(form.Height, screenDpi, form.FPixelsPerInch) - frame.top() - frame.bottom());
-    // Every control shows whole, even where the frame is larger than designed for.
-    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isHidden()) continue;
-        client = client.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
-    }
-    if (window.size() != client) window.resize(client);
+    window.move(MulDiv(form.Left, ScreenPixelsPerInch(), form.FPixelsPerInch),
+                MulDiv(form.Top, ScreenPixelsPerInch(), form.FPixelsPerInch));
+    fitOuterSize(form, *form.FState);
 }
 
 }  // namespace vcl
@@ -178,6 +194,7 @@ TForm::TForm(TComponent* AOwner, const TPublished& Published)
     }
     FState->Loading = false;
     vcl::TFormState::Realise(*this);
+    vcl::TFormState::PlaceWindow(*this);
 }
 
 TForm::~TForm() {
@@ -199,8 +216,7 @@ void TForm::Show() {
             }
         }
     }
-    window.show();
-    vcl::TFormState::FitOuterSize(*this);
+    window.show();  // the frame's margins, once known, fit the outer size
 }
 
 void TForm::Close() { vcl::windowOf(*this).close(); }

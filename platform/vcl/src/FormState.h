@@ -21,13 +21,19 @@ struct TFormState {
 
     static TFormState& Of(TForm& form) { return *form.FState; }
 
-    // Realises the form and its controls again, unless it is still loading.
+    // Realises the form's contents again (not its window's place and size, which the
+    // user may have changed), unless it is still loading.
     static void Changed(TForm& form);
-    // Scales and applies everything: font, colours, caption, geometry, tab order.
+    // Places and sizes the window again after its own bounds changed.
+    static void BoundsChanged(TForm& form);
+    // Scales and applies font, colours and caption, the controls' geometry and the
+    // tab order; grows the window where a control would not show whole.
     static void Realise(TForm& form);
-    // Makes the outer size the designed one, or larger where controls would not
-    // show whole; again whenever the frame's margins change.
-    static void FitOuterSize(TForm& form);
+    // Places the window and makes its outer size the designed one, or larger where
+    // controls would not show whole.
+    static void PlaceWindow(TForm& form);
+    // Fits the size again when the frame's margins have changed (a window manager
+    // adds its frame only once the window is mapped).
     static void FrameMayHaveChanged(TForm& form);
     // The screen's logical density in dots per inch.
     static int ScreenPixelsPerInch();

@@ -52,10 +52,7 @@ private:
     void SetWidth(const int& value) { SetBound(FWidth, value); }
     int GetHeight() const { return FHeight; }
     void SetHeight(const int& value) { SetBound(FHeight, value); }
-    void SetBound(int& bound, int value) {
-        bound = value;
-        Changed();
-    }
+    void SetBound(int& bound, int value);  // a form's own bounds place its window
 
     std::unique_ptr<vcl::TControlWidget> FWidget;
     TWinControl* FParent = nullptr;
