@@ -148,7 +148,7 @@ struct ShownBox {
 
 // Dismisses the next modal message box with its OK button once it shows.
 void dismissNextBox(ShownBox& shown) {
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
     QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
