@@ -81,8 +81,11 @@ QFont resolveFont(const TFont& font, int screenDpi, int designDpi) {
                                   ? family
                                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
     }
-    if (const int height = font.Height; height != 0)
-        resolved.setPixelSize(std::max(1, MulDiv(std::abs(height), screenDpi, designDpi)));
+    if (const int height = font.Height; height != 0) {
+        // Either sign means the height in pixels here; -INT_MIN does not fit an int.
+        const int pixels = MulDiv(height == INT32_MIN ? INT32_MAX : std::abs(height), screenDpi, designDpi);
+        resolved.setPixelSize(std::max(1, pixels));
+    }
     const TFontStyles style = font.Style;
     resolved.setBold(style.Contains(fsBold));
     resolved.setItalic(style.Contains(fsItalic));

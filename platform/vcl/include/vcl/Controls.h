@@ -32,6 +32,7 @@ public:
     // The form the control is on, or nullptr. A form is its own.
     TForm* ParentForm() const;
 
+    // For the library and its tests; opaque to everyone else.
     vcl::TControlWidget& Widget() const { return *FWidget; }
 
 protected:
