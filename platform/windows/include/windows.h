@@ -20,6 +20,8 @@ static_assert(sizeof(UINT) == 4 && sizeof(DWORD) == 4);
 static_assert(sizeof(DWORD_PTR) == sizeof(void*));
 
 inline constexpr UINT MB_OK = 0;        // one OK button, no icon
+inline constexpr UINT MB_ICONERROR = 0x10;  // with an error icon
+inline constexpr UINT MB_ICONMASK = 0xF0;
 inline constexpr int IDOK = 1;
 inline constexpr int SW_SHOWDEFAULT = 10;
 

@@ -1,0 +1,51 @@
+// Handing work to the window's thread.
+#pragma once
+
+#include <vcl/Classes.h>
+
+#include <type_traits>
+
+class TThread {
+public:
+    // Runs component->Method() on the window's thread, later, from any thread:
+    //
+    //     TThread::Queue<&TForm1::IncrementCounter>(this);
+    //
+    // Never waits for the window's thread (the queue's lock is held only to add a
+    // call or to take them all). A burst of calls costs one wake-up of the event
+    // loop; every call runs, in the order queued; the queue reuses its storage, so
+    // a steady stream allocates nothing per call. Calls for a component that is
+    // destroyed, or whose destruction has begun, are dropped. The caller stops
+    // queuing before the component goes (as a form stops its timer in its destructor).
+    // An exception from Method is shown with Application->ShowException.
+    template <auto Method, class T>
+    static void Queue(T* component);
+
+    // Drops the calls still queued for the component. Window's thread only.
+    static void RemoveQueuedEvents(TComponent* component);
+
+private:
+    using Call = void (*)(TComponent* component);
+    static void Queue(TComponent* component, Call call);
+
+    template <class M>
+    struct MethodOf;
+    template <class C>
+    struct MethodOf<void (C::*)()> {
+        using Class = C;
+    };
+    template <class C>
+    struct MethodOf<void (C::*)() noexcept> {
+        using Class = C;
+    };
+};
+
+template <auto Method, class T>
+void TThread::Queue(T* component) {
+    using Class = typename MethodOf<decltype(Method)>::Class;
+    static_assert(std::is_base_of_v<TComponent, T> && std::is_base_of_v<Class, T>,
+                  "a method of the component");
+    Queue(static_cast<TComponent*>(component), [](TComponent* target) {
+        (static_cast<Class*>(static_cast<T*>(target))->*Method)();
+    });
+}

@@ -1,0 +1,57 @@
+#include "ControlWidget.h"
+#include "FormState.h"
+
+#include <vcl/Forms.h>
+
+#include <algorithm>
+
+TControl::TControl(TComponent* AOwner, std::unique_ptr<vcl::TControlWidget> widget)
+    : TComponent(AOwner), FWidget(std::move(widget)) {}
+
+TControl::~TControl() {
+    SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+    if (AParent == FParent) return;
+    if (FParent) std::erase(FParent->FControls, this);
+    FParent = AParent;
+    QWidget* widget = vcl::widgetOf(*this);
+    if (FParent) {
+        FParent->FControls.push_back(this);
+        if (widget) {
+            widget->setParent(vcl::widgetOf(*FParent));
+            widget->show();  // shows with its parent
+        }
+        Changed();
+    } else if (widget && widget->parentWidget()) {
+        widget->hide();
+        widget->setParent(nullptr);
+    }
+}
+
+TForm* TControl::ParentForm() const {
+    const TControl* control = this;
+    while (control->FParent) control = control->FParent;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(control));
+}
+
+void TControl::SetBound(int& bound, int value) {
+    bound = value;
+    if (auto* form = dynamic_cast<TForm*>(this))
+        vcl::TFormState::BoundsChanged(*form);
+    else
+        Changed();
+}
+
+void TControl::Changed() {
+    if (TForm* form = ParentForm()) vcl::TFormState::Changed(*form);
+}
+
+TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<vcl::TControlWidget> widget)
+    : TControl(AOwner, std::move(widget)) {}
+
+TWinControl::~TWinControl() {
+    // Controls that outlive their parent are left on none.
+    while (!FControls.empty()) FControls.back()->SetParent(nullptr);
+}

@@ -1,0 +1,283 @@
+#include "FormLoader.h"
+
+#include "FormFile.h"
+#include "FormState.h"
+
+#include <vcl/StdCtrls.h>
+
+#include <QFile>
+
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <span>
+#include <utility>
+
+namespace vcl {
+namespace {
+
+// Where the design is read from, for messages, and what it binds to.
+struct TContext {
+    String Source;
+    const TPublished& Published;
+    TForm& Form;
+
+    [[noreturn]] void Fail(TFormPosition where, const String& what) const {
+        throw Exception(FormFileMessage(Source, where, what));
+    }
+};
+
+// --- Values of the kinds that properties take ------------------------------------
+
+int intValue(const TContext& context, const TFormProperty& property) {
+    const TFormValue& value = property.Value;
+    if (value.Kind != TFormValueKind::Integer)
+        context.Fail(value.Where, property.Name + " takes an integer");
+    if (value.Integer < std::numeric_limits<int>::min() || value.Integer > std::numeric_limits<int>::max())
+        context.Fail(value.Where, property.Name + " is out of range");
+    return static_cast<int>(value.Integer);
+}
+
+String stringValue(const TContext& context, const TFormProperty& property) {
+    if (property.Value.Kind != TFormValueKind::String)
+        context.Fail(property.Value.Where, property.Name + " takes a string");
+    return property.Value.Text;
+}
+
+template <class T>
+T namedValue(const TContext& context, const TFormProperty& property,
+             std::initializer_list<std::pair<const char*, T>> names) {
+    if (property.Value.Kind == TFormValueKind::Identifier)
+        for (const auto& [name, value] : names)
+            if (SameText(property.Value.Text, name)) return value;
+    String choices;
+    for (const auto& entry : names) choices += (choices.empty() ? "" : ", ") + String(entry.first);
+    context.Fail(property.Value.Where, property.Name + " takes one of " + choices);
+}
+
+bool boolValue(const TContext& context, const TFormProperty& property) {
+    return namedValue<bool>(context, property, {{"False", false}, {"True", true}});
+}
+
+TColor colorValue(const TContext& context, const TFormProperty& property) {
+    if (property.Value.Kind == TFormValueKind::Integer) {
+        if (property.Value.Integer < 0 || property.Value.Integer > 0xFFFFFF)
+            context.Fail(property.Value.Where, property.Name + " is out of range");
+        return static_cast<TColor>(property.Value.Integer);
+    }
+    return namedValue<TColor>(context, property,
+                              {{"clBtnFace", clBtnFace}, {"clBtnText", clBtnText},
+                               {"clWindow", clWindow}, {"clWindowText", clWindowText},
+                               {"clBlack", clBlack}, {"clWhite", clWhite}});
+}
+
+int charsetValue(const TContext& context, const TFormProperty& property) {
+    if (property.Value.Kind == TFormValueKind::Integer) {
+        const int charset = intValue(context, property);
+        if (charset < 0 || charset > 255) context.Fail(property.Value.Where, property.Name + " is out of range");
+        return charset;
+    }
+    return namedValue<int>(context, property,
+                           {{"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}});
+}
+
+TFontStyles stylesValue(const TContext& context, const TFormProperty& property) {
+    if (property.Value.Kind != TFormValueKind::Set)
+        context.Fail(property.Value.Where, property.Name + " takes a set such as [fsBold]");
+    TFontStyles styles;
+    for (const String& name : property.Value.Names) {
+        TFormProperty one{property.Name, {}, property.Where};
+        one.Value.Kind = TFormValueKind::Identifier;
+        one.Value.Where = property.Value.Where;
+        one.Value.Text = name;
+        const TFontStyle style = namedValue<TFontStyle>(
+            context, one,
+            {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline},
+             {"fsStrikeOut", fsStrikeOut}});
+        styles = styles.With(style);
+    }
+    return styles;
+}
+
+TNotifyEvent handlerValue(const TContext& context, const TFormProperty& property) {
+    if (property.Value.Kind != TFormValueKind::Identifier)
+        context.Fail(property.Value.Where, property.Name + " takes the name of a handler");
+    for (const TPublishedHandler& handler : context.Published.Handlers())
+        if (SameText(handler.Name, property.Value.Text))
+            return TNotifyEvent(static_cast<TForm*>(&context.Form), handler.Call);
+    context.Fail(property.Value.Where,
+                 context.Published.ClassName() + " publishes no handler " + property.Value.Text);
+}
+
+// --- Properties by class --------------------------------------------------------
+
+using TApply = void (*)(TComponent& component, const TFormProperty& property, const TContext& context);
+
+struct TRule {
+    const char* Name;
+    TApply Apply;
+};
+
+template <class C>
+C& as(TComponent& component) {
+    return static_cast<C&>(component);
+}
+
+const TRule kControlRules[] = {
+    {"Left", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TControl>(c).Left = intValue(x, p); }},
+    {"Top", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TControl>(c).Top = intValue(x, p); }},
+    {"Width", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TControl>(c).Width = intValue(x, p); }},
+    {"Height", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TControl>(c).Height = intValue(x, p); }},
+};
+
+const TRule kWinControlRules[] = {
+    {"TabOrder", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TWinControl>(c).TabOrder = intValue(x, p); }},
+};
+
+const TRule kLabelRules[] = {
+    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TLabel>(c).Caption = stringValue(x, p); }},
+    {"Alignment", [](TComponent& c, const TFormProperty& p, const TContext& x) {
+         as<TLabel>(c).Alignment = namedValue<TAlignment>(
+             x, p, {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}});
+     }},
+    {"AutoSize", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TLabel>(c).AutoSize = boolValue(x, p); }},
+    {"Layout", [](TComponent& c, const TFormProperty& p, const TContext& x) {
+         as<TLabel>(c).Layout = namedValue<TTextLayout>(x, p, {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}});
+     }},
+};
+
+const TRule kEditRules[] = {
+    {"Text", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TEdit>(c).Text = stringValue(x, p); }},
+    {"ReadOnly", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TEdit>(c).ReadOnly = boolValue(x, p); }},
+};
+
+const TRule kButtonRules[] = {
+    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TButton>(c).Caption = stringValue(x, p); }},
+    {"OnClick", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TButton>(c).OnClick = handlerValue(x, p); }},
+};
+
+const TRule kFormRules[] = {
+    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Caption = stringValue(x, p); }},
+    {"Color", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Color = colorValue(x, p); }},
+    {"Font.Charset", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Font->Charset = charsetValue(x, p); }},
+    {"Font.Color", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Font->Color = colorValue(x, p); }},
+    {"Font.Height", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Font->Height = intValue(x, p); }},
+    {"Font.Name", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Font->Name = stringValue(x, p); }},
+    {"Font.Style", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Font->Style = stylesValue(x, p); }},
+    {"OldCreateOrder", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).OldCreateOrder = boolValue(x, p); }},
+    {"PixelsPerInch", [](TComponent& c, const TFormProperty& p, const TContext& x) {
+         const int value = intValue(x, p);
+         if (value <= 0) x.Fail(p.Value.Where, p.Name + " must be positive");
+         as<TForm>(c).PixelsPerInch = value;
+     }},
+    {"TextHeight", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).TextHeight = intValue(x, p); }},
+};
+
+struct TClassInfo {
+    const char* Name;
+    TControl* (*Create)(TComponent* owner);
+    std::span<const TRule> Rules;
+    bool IsWinControl;
+};
+
+template <class C>
+TControl* create(TComponent* owner) {
+    return new C(owner);
+}
+
+// The classes a design may name for its controls.
+const TClassInfo kClasses[] = {
+    {"TLabel", &create<TLabel>, kLabelRules, false},
+    {"TEdit", &create<TEdit>, kEditRules, true},
+    {"TButton", &create<TButton>, kButtonRules, true},
+};
+
+const TClassInfo* findClass(const String& name) {
+    for (const TClassInfo& info : kClasses)
+        if (SameText(info.Name, name)) return &info;
+    return nullptr;
+}
+
+const TRule* findRule(std::initializer_list<std::span<const TRule>> tables, const String& name) {
+    for (const auto& table : tables)
+        for (const TRule& rule : table)
+            if (SameText(rule.Name, name)) return &rule;
+    return nullptr;
+}
+
+void applyProperties(TComponent& component, const TFormObject& object,
+                     std::initializer_list<std::span<const TRule>> tables, const TContext& context) {
+    for (const TFormProperty& property : object.Properties) {
+        const TRule* rule = findRule(tables, property.Name);
+        if (!rule) context.Fail(property.Where, object.ClassName + " has no property " + property.Name);
+        rule->Apply(component, property, context);
+    }
+}
+
+// Every object of the design has its published field, of a class that can hold it,
+// and every published field has its object.
+void checkFields(const TFormObject& root, const TContext& context) {
+    const String& className = context.Published.ClassName();
+    auto& bindings = TFormState::Of(context.Form).Bindings;
+    for (const TFormObject& object : root.Children) {
+        const TPublishedField* field = nullptr;
+        for (const TPublishedField& candidate : context.Published.Fields())
+            if (SameText(candidate.Name, object.Name)) field = &candidate;
+        if (!field) context.Fail(object.Where, className + " publishes no field " + object.Name);
+        TComponent* component = context.Form.FindComponent(object.Name);
+        if (!field->Accepts(component))
+            context.Fail(object.Where, "the field " + object.Name + " of " + className +
+                                           " cannot hold a " + object.ClassName);
+        bindings.emplace_back(field, component);
+    }
+    for (const TPublishedField& field : context.Published.Fields()) {
+        bool bound = false;
+        for (const auto& binding : bindings) bound = bound || binding.first == &field;
+        if (!bound)
+            throw Exception(context.Source + ": the design has no object for the field " +
+                            field.Name + " of " + className);
+    }
+}
+
+}  // namespace
+
+String FormResourceName(const String& className) {
+    String name = className;
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
+void LoadFormDesign(TForm& form, const TPublished& published) {
+    const String resource = FormResourceName(published.ClassName());
+    QFile file(":/vcl/forms/" + QString::fromStdString(resource));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception("form resource " + resource + " not found: no design for " + published.ClassName());
+    const QByteArray bytes = file.readAll();
+    const TFormObject root =
+        ReadFormFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), resource);
+
+    const TContext context{resource, published, form};
+    if (!SameText(root.ClassName, published.ClassName()))
+        context.Fail(root.Where, "the design is of " + root.ClassName + ", not of " + published.ClassName());
+    form.Name = root.Name;
+    applyProperties(form, root, {kFormRules, kControlRules}, context);
+
+    for (const TFormObject& object : root.Children) {
+        const TClassInfo* info = findClass(object.ClassName);
+        if (!info) context.Fail(object.Where, "unknown class " + object.ClassName);
+        if (!object.Children.empty())
+            context.Fail(object.Children.front().Where, object.ClassName + " cannot hold other objects");
+        if (form.FindComponent(object.Name)) context.Fail(object.Where, "a second object named " + object.Name);
+        TControl* control = info->Create(&form);  // the form owns it from here on
+        control->Name = object.Name;
+        control->SetParent(&form);
+        if (info->IsWinControl)
+            applyProperties(*control, object, {info->Rules, kWinControlRules, kControlRules}, context);
+        else
+            applyProperties(*control, object, {info->Rules, kControlRules}, context);
+    }
+    checkFields(root, context);
+}
+
+}  // namespace vcl

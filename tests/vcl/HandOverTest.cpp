@@ -1,0 +1,122 @@
+// TThread::Queue: calls from another thread reach the window's thread, all of them,
+// in order, coalesced into few wake-ups; calls for destroyed components never run.
+#include "GuiSupport.h"
+#include "HandOver.h"
+
+#include <QCoreApplication>
+
+#include <thread>
+
+namespace {
+
+constexpr int kCalls = 100000;
+
+// Records which of its methods ran, in order (window's thread only).
+class TRecorder : public TComponent {
+public:
+    explicit TRecorder(TComponent* Owner, std::vector<int>* log = nullptr)
+        : TComponent(Owner), Log(log ? log : &FOwnLog) {}
+    void A() { Log->push_back(0); }
+    void B() { Log->push_back(1); }
+    void C() { Log->push_back(2); }
+    void Fail() { throw Exception("queued call failed"); }
+    std::vector<int>* const Log;
+
+private:
+    std::vector<int> FOwnLog;
+};
+
+int patternAt(int i) { return (i * 7 + i / 3) % 3; }
+
+void queuePattern(TRecorder* recorder) {
+    for (int i = 0; i < kCalls; ++i) {
+        switch (patternAt(i)) {
+        case 0: TThread::Queue<&TRecorder::A>(recorder); break;
+        case 1: TThread::Queue<&TRecorder::B>(recorder); break;
+        default: TThread::Queue<&TRecorder::C>(recorder); break;
+        }
+    }
+}
+
+std::vector<int> expectedPattern() {
+    std::vector<int> pattern;
+    for (int i = 0; i < kCalls; ++i) pattern.push_back(patternAt(i));
+    return pattern;
+}
+
+using HandOverTest = test::GuiTest;
+
+TEST_F(HandOverTest, ABurstWhileTheWindowsThreadIsBusyCostsOneWakeUp) {
+    TRecorder recorder(nullptr);
+    const auto wakeUps = vcl::THandOver::Instance().WakeUps();
+    std::thread(queuePattern, &recorder).join();  // this thread handles no event meanwhile
+    ASSERT_TRUE(test::waitFor([&] { return recorder.Log->size() == kCalls; }));
+    EXPECT_EQ(vcl::THandOver::Instance().WakeUps() - wakeUps, 1u);
+    EXPECT_TRUE(*recorder.Log == expectedPattern());
+}
+
+TEST_F(HandOverTest, CallsQueuedWhileTheLoopRunsAllArriveInOrderWithFarFewerWakeUps) {
+    TRecorder recorder(nullptr);
+    const auto wakeUps = vcl::THandOver::Instance().WakeUps();
+    std::thread producer(queuePattern, &recorder);
+    const bool arrived = test::waitFor([&] { return recorder.Log->size() == kCalls; });
+    producer.join();
+    ASSERT_TRUE(arrived);
+    EXPECT_LT(vcl::THandOver::Instance().WakeUps() - wakeUps, static_cast<std::uint64_t>(kCalls / 10));
+    EXPECT_TRUE(*recorder.Log == expectedPattern());
+}
+
+// Destroys a victim from inside a queued call.
+class TKiller : public TComponent {
+public:
+    using TComponent::TComponent;
+    void Kill() {
+        delete Victim;
+        Victim = nullptr;
+    }
+    TComponent* Victim = nullptr;
+};
+
+// Runs the event loop in its destructor, as a box shown there would.
+class TLoopingRecorder : public TRecorder {
+public:
+    using TRecorder::TRecorder;
+    ~TLoopingRecorder() override { QCoreApplication::processEvents(); }
+};
+
+TEST_F(HandOverTest, CallsForADestroyedComponentNeverRun) {
+    std::vector<int> deadLog, aliveLog;
+    TRecorder alive(nullptr, &aliveLog);
+
+    auto* deleted = new TRecorder(nullptr, &deadLog);  // destroyed before the loop runs
+    std::thread([&] { TThread::Queue<&TRecorder::A>(deleted); }).join();
+    delete deleted;
+
+    TKiller killer(nullptr);  // destroyed by a call queued before its own
+    killer.Victim = new TRecorder(nullptr, &deadLog);
+    TThread::Queue<&TKiller::Kill>(&killer);
+    TThread::Queue<&TRecorder::A>(static_cast<TRecorder*>(killer.Victim));
+
+    auto* owner = new TComponent(nullptr);  // destroyed by its owner, looping as it goes
+    auto* looping = new TLoopingRecorder(owner, &deadLog);
+    TThread::Queue<&TRecorder::B>(looping);
+    TThread::Queue<&TRecorder::B>(&alive);  // ensures the loop has a call to run
+    delete owner;
+
+    TThread::Queue<&TRecorder::C>(&alive);
+    ASSERT_TRUE(test::waitFor([&] { return aliveLog.size() == 2; }));
+    EXPECT_EQ(aliveLog, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(deadLog.empty());
+}
+
+TEST_F(HandOverTest, AnExceptionFromAQueuedCallIsShownAndLaterCallsRun) {
+    TRecorder recorder(nullptr);
+    TThread::Queue<&TRecorder::Fail>(&recorder);
+    TThread::Queue<&TRecorder::A>(&recorder);
+    ASSERT_TRUE(test::waitFor([&] { return recorder.Log->size() == 1; }));
+    const std::vector<test::Box> boxes = test::takeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "queued call failed.");
+}
+
+}  // namespace

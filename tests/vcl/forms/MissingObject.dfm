@@ -1,0 +1,2 @@
+object F: TMissingObjectForm
+end

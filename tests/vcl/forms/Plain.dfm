@@ -1,0 +1,3 @@
+object P: TPlainForm
+  Caption = 'Plain'
+end

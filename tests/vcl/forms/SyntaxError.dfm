@@ -1,0 +1,3 @@
+object F: TSyntaxErrorForm
+  Caption = 'unterminated
+end

@@ -1,0 +1,4 @@
+object U: TUnboundForm
+  object LabelName: TLabel
+  end
+end

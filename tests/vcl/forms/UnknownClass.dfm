@@ -1,0 +1,4 @@
+object F: TUnknownClassForm
+  object Panel1: TPanel
+  end
+end

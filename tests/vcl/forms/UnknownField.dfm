@@ -1,0 +1,4 @@
+object F: TUnknownFieldForm
+  object Extra: TLabel
+  end
+end

@@ -1,0 +1,5 @@
+object F: TUnknownHandlerForm
+  object ButtonGreet: TButton
+    OnClick = ButtonGreetClik
+  end
+end

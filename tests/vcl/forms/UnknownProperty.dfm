@@ -1,0 +1,5 @@
+object F: TUnknownPropertyForm
+  object EditName: TEdit
+    Colour = 1
+  end
+end

@@ -1,0 +1,4 @@
+object F: TWrongClassForm
+  object EditName: TButton
+  end
+end

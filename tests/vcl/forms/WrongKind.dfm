@@ -1,0 +1,5 @@
+object F: TWrongKindForm
+  object EditName: TEdit
+    Text = 5
+  end
+end
