@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The program built with a broken design, on a desktop: a box titled after the program
+# shows the exception, no window "Form1" ever appears, and once the box is dismissed
+# the program ends with exit code 0.
+# Usage: with-desktop.sh broken-form-e2e.sh <program>
+set -euo pipefail
+program=$1
+title=$(basename "$program")
+title=${title%.*}
+
+wait_for() {  # wait_for <seconds> <command...>: until the command succeeds
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$program" &
+app=$!
+trap 'kill "$app" 2>/dev/null || true' EXIT
+
+wait_for 30 xdotool search --onlyvisible --name "^$title\$" || fail "no box titled $title appeared"
+box=$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)
+echo "box $title: $(xdotool getwindowgeometry "$box" | tr '\n' ' ')"
+if xdotool search --name '^Form1$' >/dev/null 2>&1; then fail "the window Form1 exists"; fi
+
+xdotool windowactivate --sync "$box" key --clearmodifiers Return
+wait_for 30 bash -c "! kill -0 $app" || fail "the program did not end after the box was dismissed"
+trap - EXIT
+set +e
+wait "$app"
+status=$?
+set -e
+[ "$status" -eq 0 ] || fail "exit code $status"
+echo "box dismissed: exit code 0"

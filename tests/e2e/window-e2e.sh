@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The real program on a desktop: its window "Form1" appears; in the "running" case a
+# mouse click on "Enable" starts the counting and the program keeps running; then the
+# window manager closes the window and the program must end with exit code 0.
+# Usage: with-desktop.sh window-e2e.sh <program> running|stopped
+set -euo pipefail
+program=$1
+scenario=$2
+
+wait_for() {  # wait_for <seconds> <command...>: until the command succeeds
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$program" &
+app=$!
+trap 'kill "$app" 2>/dev/null || true' EXIT
+
+wait_for 30 xdotool search --onlyvisible --name '^Form1$' || fail "no window Form1 appeared"
+window=$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)
+echo "window Form1: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
+
+snapshot() { xwd -silent -id "$window" | sha256sum; }
+counter_moves() {  # three different pictures of the window in a row
+    local a b c
+    a=$(snapshot); sleep 0.2; b=$(snapshot); sleep 0.2; c=$(snapshot)
+    [ "$a" != "$b" ] && [ "$b" != "$c" ]
+}
+
+if [ "$scenario" = running ]; then
+    # "Enable" sits at 8,112 (75 x 25) at 120 dpi; the X server here has 96 dpi.
+    xdotool mousemove --window "$window" 36 100 click 1
+    wait_for 20 counter_moves || fail "the counter does not rise after a click on Enable"
+    kill -0 "$app" 2>/dev/null || fail "the program ended while counting"
+    echo "counting after Enable"
+fi
+
+wmctrl -i -c "$window"
+wait_for 30 bash -c "! kill -0 $app" || fail "the program did not end after its window was closed"
+trap - EXIT
+set +e
+wait "$app"
+status=$?
+set -e
+[ "$status" -eq 0 ] || fail "exit code $status"
+echo "closed by the window manager ($scenario): exit code 0"

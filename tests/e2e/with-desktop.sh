@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs a command on a private X server (Xvfb) with a window manager (openbox), and
+# tears both down afterwards, whatever happens.
+# Usage: with-desktop.sh command [args...]
+set -euo pipefail
+
+cleanup() {
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+wait_for() {  # wait_for <seconds> <command...>: until the command succeeds
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+# Xvfb picks a free display itself and writes its number once it is ready.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+wait_for 60 test -s "$display_file" || { echo "Xvfb did not start" >&2; exit 1; }
+display=$(head -n 1 "$display_file")
+rm -f "$display_file"
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY
+wait_for 60 xdpyinfo || { echo "Xvfb did not answer on $DISPLAY" >&2; exit 1; }
+
+wm_log=$(mktemp)
+openbox --sm-disable >"$wm_log" 2>&1 &
+wm_pid=$!
+if ! wait_for 60 wmctrl -m; then
+    echo "openbox did not start on $DISPLAY:" >&2
+    cat "$wm_log" >&2
+    exit 1
+fi
+rm -f "$wm_log"
+
+"$@"
