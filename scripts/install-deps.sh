@@ -7,7 +7,7 @@ MMTIMER_RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-d
 # To build and run every test as well; the desktop tests run the program on a private
 # X server with a window manager and drive it from outside.
 MMTIMER_TEST_PACKAGES=("${MMTIMER_RUN_PACKAGES[@]}" libgtest-dev
-    xvfb openbox xdotool wmctrl x11-apps x11-utils)
+    xvfb openbox xdotool wmctrl x11-apps x11-utils desktop-file-utils)
 
 install_missing_packages() {
     local missing=() package
