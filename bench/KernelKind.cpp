@@ -1,0 +1,40 @@
+// The limit: a plain thread that sleeps until each absolute deadline and nothing else,
+// with the least timer slack, as a kernel latency tester does.
+#include "Kinds.h"
+
+#include <sys/prctl.h>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+namespace bench {
+
+std::string runKernel(const Schedule& schedule, TickRecorder& recorder) {
+    const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
+    std::atomic<bool> stop{false};
+    std::atomic<Nanoseconds> started{0};
+
+    std::thread ticker([&] {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        // The start is this thread's own reading, taken just before its first sleep.
+        const Nanoseconds start = monotonicNow();
+        recorder.setStart(start);
+        started.store(start, std::memory_order_release);
+        started.notify_one();
+        for (Nanoseconds due = start + delay; !stop.load(std::memory_order_relaxed); due += delay) {
+            const timespec until = toTimespec(due);
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+            }
+            if (recorder.record()) break;
+        }
+    });
+
+    started.wait(0, std::memory_order_acquire);
+    recorder.waitUntilDone(deadlineFor(schedule, started.load(std::memory_order_acquire)));
+    stop.store(true, std::memory_order_relaxed);
+    ticker.join();
+    return {};
+}
+
+}  // namespace bench
