@@ -101,16 +101,16 @@ private:
     std::string path_;
 };
 
-// A bin width of 1, 2 or 5 times a power of ten, giving at most about 300 bins.
-double binWidthFor(double rangeUs) {
-    double width = 0.1;
-    for (;;) {
-        for (const double step : {1.0, 2.0, 5.0}) {
-            if (rangeUs / (width * step) <= 300) return width * step;
-        }
-        width *= 10;
-    }
+// Bins of equal width on a log scale of lateness, so that ticks a few microseconds late
+// and ticks whole periods late show on one plot. Lateness below 1 us joins the first bin.
+constexpr int kBinsPerDecade = 20;
+
+int binOf(double us, int firstBin) {
+    const int bin = static_cast<int>(std::floor(std::log10(std::max(us, 1.0)) * kBinsPerDecade));
+    return std::max(bin, firstBin);
 }
+
+double binStart(int bin) { return std::pow(10.0, static_cast<double>(bin) / kBinsPerDecade); }
 
 // gnuplot string literal in single quotes.
 std::string quoted(const std::string& text) {
@@ -218,16 +218,15 @@ std::string drawPlot(const std::string& path, const std::vector<KindResult>& res
                " was not drawn; install it (Debian: apt-get install gnuplot-nox) and run again";
     }
 
-    double lowest = 0;
+    double lowest = 1e300;
     double highest = 1;
     for (const KindResult& result : results) {
         if (!result.failure.empty() || result.figures.ticks == 0) continue;
         lowest = std::min(lowest, result.figures.minUs);
         highest = std::max(highest, result.figures.maxUs);
     }
-    const double width = binWidthFor(highest - lowest);
-    const double first = std::floor(lowest / width) * width;
-    const auto bins = static_cast<std::size_t>((highest - first) / width) + 1;
+    const int firstBin = binOf(lowest, 0);
+    const auto bins = static_cast<std::size_t>(binOf(highest, firstBin) - firstBin + 1);
 
     const TemporaryFile data(".dat");
     const TemporaryFile script(".gp");
@@ -242,12 +241,12 @@ std::string drawPlot(const std::string& path, const std::vector<KindResult>& res
         const auto& lateness = result.recorder->lateness();
         for (std::size_t k = 0; k < result.recorder->recorded(); ++k) {
             const double us = static_cast<double>(lateness[k]) / 1000.0;
-            counts[std::min(bins - 1, static_cast<std::size_t>((us - first) / width))]++;
+            counts[static_cast<std::size_t>(binOf(us, firstBin) - firstBin)]++;
         }
         if (block > 0) dataOut << "\n\n";
         for (std::size_t bin = 0; bin < bins; ++bin) {
             // An empty bin has no place on a log scale: NaN leaves a gap.
-            dataOut << fixed(first + static_cast<double>(bin) * width, 3) << ' ';
+            dataOut << fixed(binStart(firstBin + static_cast<int>(bin)), 3) << ' ';
             if (counts[bin] == 0) {
                 dataOut << "NaN\n";
             } else {
@@ -257,8 +256,8 @@ std::string drawPlot(const std::string& path, const std::vector<KindResult>& res
         plots.push_back(quoted(data.path()) + " index " + std::to_string(block) +
                         " using 1:2 with steps linewidth 2 title " +
                         quoted(std::string(result.kind->name) + "  (median " +
-                               fixed(result.figures.medianUs, 1) + " us, p99 " +
-                               fixed(result.figures.p99Us, 1) + " us)"));
+                               fixed(result.figures.medianUs, 1) + " µs, p99 " +
+                               fixed(result.figures.p99Us, 1) + " µs)"));
         ++block;
     }
     dataOut.close();
@@ -269,10 +268,11 @@ std::string drawPlot(const std::string& path, const std::vector<KindResult>& res
               << "set output " << quoted(path) << "\n"
               << "set title " << quoted("Lateness of each tick against start + k x delay: delay " +
                                         std::to_string(schedule.delayMs) + " ms, " +
-                                        std::to_string(schedule.ticks) + " ticks per timer, bins of " +
-                                        fixed(width, width < 1 ? 1 : 0) + " us")
-              << "\nset xlabel 'lateness (us)'\nset ylabel 'ticks per bin (log scale)'\n"
-              << "set logscale y\nset yrange [0.8:*]\nset grid\nset key top right\n"
+                                        std::to_string(schedule.ticks) + " ticks per timer")
+              << "\nset xlabel " << quoted("lateness (µs, log scale, " + std::to_string(kBinsPerDecade) +
+                                           " bins per decade)")
+              << "\nset ylabel 'ticks per bin (log scale)'\n"
+              << "set logscale xy\nset yrange [0.8:*]\nset grid\nset key top right\n"
               << "set datafile missing 'NaN'\nplot ";
     for (std::size_t i = 0; i < plots.size(); ++i) scriptOut << (i > 0 ? ", \\\n     " : "") << plots[i];
     scriptOut << '\n';
