@@ -1,5 +1,7 @@
 #include "EventScheduler.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
 
 #include <cstdlib>
@@ -121,6 +123,12 @@ void EventScheduler::advance(TimerEvent& event, Clock::time_point now) {
 void EventScheduler::run() {
     // The default slack (50 us) would be added to every wake-up; ask for the least.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    // On a busy machine a normal thread waits for its turn after waking, sometimes for
+    // milliseconds. Where the process may, take the real-time class at its lowest
+    // priority: above every normal thread, below the kernel's own. Where it may not,
+    // the thread stays normal.
+    const sched_param lowestRealTime{sched_get_priority_min(SCHED_FIFO)};
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowestRealTime);
 
     std::unique_lock lock(mutex_);
     while (!stopping_) {
