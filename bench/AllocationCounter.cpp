@@ -37,6 +37,23 @@ std::uint64_t stopCountingHere() noexcept {
 
 bool countsMalloc() noexcept { return BENCH_REPLACES_MALLOC != 0; }
 
+bool selfCheck() noexcept {
+    // Direct calls, which the compiler may not elide as it may a new-expression.
+    static void* volatile sink = nullptr;
+    startCountingHere();
+    try {
+        sink = ::operator new(16);
+        ::operator delete(sink);
+    } catch (...) {
+    }
+    const std::uint64_t newCounted = stopCountingHere();
+    if (!BENCH_REPLACES_MALLOC) return newCounted == 1;
+    startCountingHere();
+    sink = std::malloc(16);
+    std::free(sink);
+    return newCounted == 1 && stopCountingHere() == 1;
+}
+
 }  // namespace bench::allocations
 
 #if BENCH_REPLACES_MALLOC

@@ -20,4 +20,8 @@ std::uint64_t stopCountingHere() noexcept;
 // Whether malloc, calloc and realloc are counted, or operator new only.
 bool countsMalloc() noexcept;
 
+// Whether the counter sees an allocation made on purpose (and so can be believed when
+// it sees none).
+bool selfCheck() noexcept;
+
 }  // namespace bench::allocations

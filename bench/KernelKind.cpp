@@ -1,7 +1,11 @@
 // The limit: a plain thread that sleeps until each absolute deadline and nothing else,
-// with the least timer slack, as a kernel latency tester does.
+// with the least timer slack, as a kernel latency tester does. It takes the scheduling
+// class that the service thread takes (real-time where the process may), so that it
+// stays the limit for the same privileges.
 #include "Kinds.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
 
 #include <atomic>
@@ -17,6 +21,8 @@ std::string runKernel(const Schedule& schedule, TickRecorder& recorder) {
 
     std::thread ticker([&] {
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        const sched_param lowestRealTime{sched_get_priority_min(SCHED_FIFO)};
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowestRealTime);
         // The start is this thread's own reading, taken just before its first sleep.
         const Nanoseconds start = monotonicNow();
         recorder.setStart(start);

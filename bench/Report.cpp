@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,6 +155,17 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
         if (!result.failure.empty() || !result.figures.cpuMsPer1000Ticks) continue;
         out << ' ' << result.kind->name << ' '
             << fixed(*result.figures.cpuMsPer1000Ticks / (10.0 * schedule.delayMs), 3) << " %";
+    }
+    out << "\nScheduling class of the ticking thread:";
+    for (const KindResult& result : results) {
+        if (!result.failure.empty() || result.recorder->recorded() == 0) continue;
+        out << ' ' << result.kind->name << ' ';
+        switch (result.recorder->policy()) {
+            case SCHED_OTHER: out << "SCHED_OTHER"; break;
+            case SCHED_FIFO: out << "SCHED_FIFO " << result.recorder->priority(); break;
+            case SCHED_RR: out << "SCHED_RR " << result.recorder->priority(); break;
+            default: out << "policy " << result.recorder->policy(); break;
+        }
     }
     out << "\nStart of each schedule: the clock read just before the call that starts the timer;"
            "\nthe timer fixes its own start within that call, which took:";

@@ -2,6 +2,8 @@
 
 #include "AllocationCounter.h"
 
+#include <sched.h>
+
 #include <chrono>
 
 namespace bench {
@@ -19,6 +21,9 @@ bool TickRecorder::record() noexcept {
     count_.store(k, std::memory_order_release);
 
     if (k == 1) {
+        policy_ = sched_getscheduler(0);
+        sched_param param{};
+        if (sched_getparam(0, &param) == 0) priority_ = param.sched_priority;
         cpuAtFirst_ = threadCpuNow();
         allocations::startCountingHere();
     }

@@ -52,6 +52,9 @@ public:
     // tick never came.
     std::optional<Nanoseconds> cpu() const;
     std::optional<std::uint64_t> allocations() const;
+    // The ticking thread's scheduling policy and priority, as of the first tick.
+    int policy() const { return policy_; }
+    int priority() const { return priority_; }
 
 private:
     const Nanoseconds delay_;
@@ -63,6 +66,8 @@ private:
     Nanoseconds cpuAtLast_ = 0;
     Nanoseconds lastTickAt_ = 0;
     std::uint64_t allocations_ = 0;
+    int policy_ = -1;
+    int priority_ = 0;
 
     std::mutex mutex_;
     std::condition_variable doneChanged_;

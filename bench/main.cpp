@@ -1,5 +1,6 @@
 // mmtimer-bench: how well our timers keep time, next to the kernel's limit and a peer,
 // in the manner of a kernel latency tester. See usage() for the options.
+#include "AllocationCounter.h"
 #include "BusyLoad.h"
 #include "Kinds.h"
 #include "Options.h"
@@ -60,6 +61,10 @@ void printHeader(std::ostream& out, const Options& options) {
     clock_getres(CLOCK_MONOTONIC, &resolution);
     out << "monotonic clock resolution " << toNanoseconds(resolution) << " ns; "
         << "real-time scheduling class " << (realTimeClassPermitted() ? "permitted" : "not permitted")
+        << '\n';
+    out << "heap allocations counted: "
+        << (allocations::countsMalloc() ? "malloc and operator new" : "operator new (a sanitizer owns malloc)")
+        << (allocations::selfCheck() ? "" : "; THE COUNTER FAILED ITS SELF-CHECK, allocs/tick is not to be believed")
         << "\n\n";
 }
 
