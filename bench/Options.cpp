@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "Kinds.h"
+#include "Sections.h"
 
 #include <algorithm>
 #include <charconv>
@@ -27,9 +28,7 @@ bool parseNumber(std::string_view text, T& value, T least, T most) {
 std::vector<std::string> selectableNames() {
     std::vector<std::string> names;
     for (const Kind& kind : kinds()) names.emplace_back(kind.name);
-    // A window section joins here once the main window exists.
-    names.emplace_back("scale");
-    names.emplace_back("kill");
+    for (const Section& section : sections()) names.emplace_back(section.name);
     return names;
 }
 

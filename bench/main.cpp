@@ -5,7 +5,7 @@
 #include "Kinds.h"
 #include "Options.h"
 #include "Report.h"
-#include "ServiceFigures.h"
+#include "Sections.h"
 
 #include <mmsystem.h>
 #include <platform/TimerServiceState.h>
@@ -13,7 +13,6 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <map>
@@ -123,22 +122,10 @@ int main(int argc, char** argv) {
         std::cout << '\n';
     }
 
-    if (options.wants("scale")) {
-        std::cerr << "running scale...\n";
-        std::vector<ScaleFigure> figures;
-        const std::size_t window = std::min<std::size_t>(schedule.ticks, 2000);
-        for (const std::size_t events : {1, 100, 10'000}) figures.push_back(measureScale(events, window));
-        std::cout << "## Scale: events alive on the service\n\n";
-        printScaleTable(std::cout, figures);
-        std::cout << "\nA probe at delay 1 ms among the others, which tick at delays of 100..199 ms;"
-                     "\nCPU is the service thread's over the probe's "
-                  << window << " ticks, per tick delivered (x: to 1 event).\n\n";
-    }
-    if (options.wants("kill")) {
-        std::cerr << "running kill...\n";
-        std::cout << "## Kill\n\n";
-        printKillFigure(std::cout, measureIdleKill(std::min<std::size_t>(schedule.ticks, 10'000)));
-        std::cout << '\n';
+    for (const Section& section : sections()) {
+        if (!options.wants(section.name)) continue;
+        std::cerr << "running " << section.name << "...\n";
+        section.run(schedule, std::cout);
     }
     load.reset();
 
