@@ -156,6 +156,11 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
         out << ' ' << result.kind->name << ' '
             << fixed(*result.figures.cpuMsPer1000Ticks / (10.0 * schedule.delayMs), 3) << " %";
     }
+    out << "\nDrift by the medians of the first and last tenth, us:";
+    for (const KindResult& result : results) {
+        if (!result.failure.empty()) continue;
+        out << ' ' << result.kind->name << ' ' << fixed(result.figures.driftOfMediansUs, 2);
+    }
     out << "\nScheduling class of the ticking thread:";
     for (const KindResult& result : results) {
         if (!result.failure.empty() || result.recorder->recorded() == 0) continue;

@@ -10,6 +10,13 @@ namespace {
 
 double toUs(Nanoseconds value) { return static_cast<double>(value) / 1000.0; }
 
+double medianUs(std::vector<Nanoseconds>::const_iterator first,
+                std::vector<Nanoseconds>::const_iterator last) {
+    std::vector<Nanoseconds> sorted(first, last);
+    std::sort(sorted.begin(), sorted.end());
+    return toUs(percentile(sorted, 0.5));
+}
+
 double meanUs(std::vector<Nanoseconds>::const_iterator first,
               std::vector<Nanoseconds>::const_iterator last) {
     if (first == last) return 0;
@@ -55,6 +62,8 @@ Figures figuresOf(const TickRecorder& recorder, Nanoseconds endOfRun) {
     const auto tenth = static_cast<std::ptrdiff_t>(figures.ticks / 10);
     const auto count = static_cast<std::ptrdiff_t>(figures.ticks);
     figures.driftUs = meanUs(ticks + count - tenth, ticks + count) - meanUs(ticks, ticks + tenth);
+    figures.driftOfMediansUs =
+        medianUs(ticks + count - tenth, ticks + count) - medianUs(ticks, ticks + tenth);
 
     if (const auto cpu = recorder.cpu(); cpu && figures.ticks > 1) {
         figures.cpuMsPer1000Ticks =

@@ -18,6 +18,7 @@ struct Figures {
     // Lateness in microseconds.
     double minUs = 0, medianUs = 0, p99Us = 0, p999Us = 0, maxUs = 0;
     double driftUs = 0;
+    double driftOfMediansUs = 0;  // the same with medians: blind to a few stalls
     std::optional<double> cpuMsPer1000Ticks;  // empty when the last tick never came
     std::optional<double> allocationsPerTick;
 };
