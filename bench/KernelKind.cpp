@@ -32,12 +32,13 @@ std::string runKernel(const Schedule& schedule, TickRecorder& recorder) {
             const timespec until = toTimespec(due);
             while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
             }
-            if (recorder.record()) break;
+            recorder.record();
         }
     });
 
     started.wait(0, std::memory_order_acquire);
     recorder.waitUntilDone(deadlineFor(schedule, started.load(std::memory_order_acquire)));
+    recorder.settle();
     stop.store(true, std::memory_order_relaxed);
     ticker.join();
     return {};

@@ -1,6 +1,6 @@
 // The timers that the benchmark compares, each run on the same schedule and recorded the
 // same way. A kind starts its timer, lets it tick until the recorder has every tick it
-// wants (or a generous deadline passes), and stops it again.
+// wants (or a generous deadline passes), lets the recorder settle, and stops it again.
 #pragma once
 
 #include "TickRecorder.h"

@@ -28,9 +28,7 @@ private:
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(static_cast<int>(schedule_.delayMs));
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-            if (recorder_.record()) timer.stop();
-        });
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { recorder_.record(); });
         // QTimer fixes its start inside start(), on this thread.
         const Nanoseconds start = monotonicNow();
         recorder_.setStart(start);
@@ -62,6 +60,7 @@ std::string runQTimer(const Schedule& schedule, TickRecorder& recorder) {
     thread.start();
     const Nanoseconds start = thread.waitUntilStarted();
     recorder.waitUntilDone(deadlineFor(schedule, start));
+    recorder.settle();
     thread.quit();
     thread.wait();
     return {};

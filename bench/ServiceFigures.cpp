@@ -82,7 +82,7 @@ ScaleFigure measureScale(std::size_t events, std::size_t windowTicks) {
     }
     figure.killAllMs = msSince(killStart);
 
-    const Figures probe = figuresOf(run->probe, monotonicNow());
+    const Figures probe = figuresOf(run->probe);
     figure.probeMedianUs = probe.medianUs;
     figure.probeP99Us = probe.p99Us;
     if (const auto cpu = run->probe.cpu()) {

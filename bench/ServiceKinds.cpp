@@ -36,6 +36,7 @@ std::string runMMTimer(const Schedule& schedule, TickRecorder& recorder) {
     if (timer.TimerID() == 0) return "TMMTimer did not start";
 
     recorder.waitUntilDone(deadlineFor(schedule, start));
+    recorder.settle();
     timer.SetEnabled(false);
     return {};
 }
@@ -49,6 +50,7 @@ std::string runService(const Schedule& schedule, TickRecorder& recorder) {
     if (id == 0) return "timeSetEvent refused the schedule";
 
     recorder.waitUntilDone(deadlineFor(schedule, start));
+    recorder.settle();
     timeKillEvent(id);
     return {};
 }

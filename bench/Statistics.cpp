@@ -42,12 +42,12 @@ std::vector<Nanoseconds> sortedLateness(const TickRecorder& recorder) {
     return sorted;
 }
 
-Figures figuresOf(const TickRecorder& recorder, Nanoseconds endOfRun) {
+Figures figuresOf(const TickRecorder& recorder) {
     Figures figures;
     figures.ticks = recorder.recorded();
-    const Nanoseconds end = recorder.completed() ? recorder.lastTickAt() : endOfRun;
-    const std::int64_t due = (end - recorder.start()) / recorder.delay();
-    figures.lost = std::max<std::int64_t>(0, due - static_cast<std::int64_t>(figures.ticks));
+    const std::int64_t due = (recorder.endedAt() - recorder.start()) / recorder.delay();
+    figures.lost = std::max<std::int64_t>(
+        0, due - 1 - static_cast<std::int64_t>(recorder.delivered()));
 
     const std::vector<Nanoseconds> sorted = sortedLateness(recorder);
     if (!sorted.empty()) {

@@ -23,10 +23,10 @@ struct Figures {
     std::optional<double> allocationsPerTick;
 };
 
-// Ticks lost: the ticks that the ideal schedule says were due by the end (the last tick
-// recorded, or the deadline when it never came) and were never delivered. Drift: the
-// mean lateness of the last tenth of the ticks minus that of the first tenth.
-Figures figuresOf(const TickRecorder& recorder, Nanoseconds endOfRun);
+// Ticks lost: the ticks that the ideal schedule says were due by the end of the run
+// (after settle()) and were never delivered, less one that may still be on its way.
+// Drift: the mean lateness of the last tenth of the ticks minus that of the first tenth.
+Figures figuresOf(const TickRecorder& recorder);
 
 // Lateness of the recorded ticks, sorted.
 std::vector<Nanoseconds> sortedLateness(const TickRecorder& recorder);

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         result.recorder = std::make_unique<TickRecorder>(
             schedule.ticks, Nanoseconds{schedule.delayMs} * 1'000'000);
         result.failure = kind.run(schedule, *result.recorder);
-        result.figures = figuresOf(*result.recorder, monotonicNow());
+        result.figures = figuresOf(*result.recorder);
         if (!result.failure.empty()) status = 1;
         results.push_back(std::move(result));
     }
