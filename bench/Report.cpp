@@ -150,18 +150,18 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
         out << '\n';
     }
 
-    out << "\nCPU of one core at " << fixed(1000.0 / schedule.delayMs, 0) << " ticks/s:";
+    out << "\n- CPU of one core at " << fixed(1000.0 / schedule.delayMs, 0) << " ticks/s:";
     for (const KindResult& result : results) {
         if (!result.failure.empty() || !result.figures.cpuMsPer1000Ticks) continue;
         out << ' ' << result.kind->name << ' '
             << fixed(*result.figures.cpuMsPer1000Ticks / (10.0 * schedule.delayMs), 3) << " %";
     }
-    out << "\nDrift by the medians of the first and last tenth, us:";
+    out << "\n- Drift by the medians of the first and last tenth, us:";
     for (const KindResult& result : results) {
         if (!result.failure.empty()) continue;
         out << ' ' << result.kind->name << ' ' << fixed(result.figures.driftOfMediansUs, 2);
     }
-    out << "\nScheduling class of the ticking thread:";
+    out << "\n- Scheduling class of the ticking thread:";
     for (const KindResult& result : results) {
         if (!result.failure.empty() || result.recorder->recorded() == 0) continue;
         out << ' ' << result.kind->name << ' ';
@@ -172,8 +172,8 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
             default: out << "policy " << result.recorder->policy(); break;
         }
     }
-    out << "\nStart of each schedule: the clock read just before the call that starts the timer;"
-           "\nthe timer fixes its own start within that call, which took:";
+    out << "\n- Start of each schedule: the clock read just before the call that starts the timer;"
+           "\n  the timer fixes its own start within that call, which took:";
     for (const KindResult& result : results) {
         if (!result.failure.empty()) continue;
         if (std::string(result.kind->name) == "kernel") {
