@@ -102,6 +102,21 @@ TEST(TimerServiceTest, AOneShotEventFiresOnceAndIsGone) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST(TimerServiceTest, AnEventDueFirstWakesTheServiceFromALongerSleep) {
+    const UINT far = timeSetEvent(1'000'000, 0, &ignore, 0, TIME_ONESHOT);
+    ASSERT_NE(far, 0u);
+    // Once this has fired, the service thread goes to sleep toward the far event.
+    TickLog marker;
+    ASSERT_NE(timeSetEvent(1, 0, &TickLog::record, marker.user(), TIME_ONESHOT), 0u);
+    ASSERT_TRUE(marker.waitFor(1));
+
+    // Without a wake-up this would wait for the far event, long past waitFor's deadline.
+    TickLog log;
+    ASSERT_NE(timeSetEvent(1, 0, &TickLog::record, log.user(), TIME_ONESHOT), 0u);
+    EXPECT_TRUE(log.waitFor(1));
+    EXPECT_EQ(timeKillEvent(far), TIMERR_NOERROR);
+}
+
 TEST(TimerServiceTest, CallbacksRunOneAtATimeOnOneThreadInOrderOfDueTime) {
     TickLog log;
     const UINT every3 = timeSetEvent(3, 0, &TickLog::record, log.user(), TIME_PERIODIC);

@@ -1,9 +1,12 @@
 #include "EventScheduler.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <system_error>
 
 namespace platform::timer_service {
@@ -15,7 +18,7 @@ EventScheduler& EventScheduler::instance() {
 
 UINT EventScheduler::set(std::chrono::nanoseconds period, bool periodic,
                          LPTIMECALLBACK callback, DWORD_PTR user) {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (stopping_ || !startThread()) return 0;
 
     TimerEvent* added = nullptr;
@@ -40,8 +43,12 @@ UINT EventScheduler::set(std::chrono::nanoseconds period, bool periodic,
         return 0;
     }
 
-    if (heap_.top() == added) wake_.notify_one();
-    return added->id;
+    const UINT id = added->id;
+    const bool wake = heap_.top() == added && sleeping_;
+    lock.unlock();
+    // After letting go, so that the woken thread does not block on the lock at once.
+    if (wake) wake_.notify();
+    return id;
 }
 
 bool EventScheduler::kill(UINT id) {
@@ -87,7 +94,7 @@ void EventScheduler::stopThread() {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    wake_.notify_all();
+    wake_.notify();
     // From here on nobody else touches thread_: set() refuses once stopping_ is true.
     if (!thread_.joinable()) return;
     if (thread_.get_id() == std::this_thread::get_id()) {
@@ -116,21 +123,30 @@ void EventScheduler::advance(TimerEvent& event, Clock::time_point now) {
 void EventScheduler::run() {
     // The default slack (50 us) would be added to every wake-up; ask for the least.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    // On a busy machine a normal thread waits for its turn after waking, sometimes for
+    // milliseconds. Where the process may, take the real-time class at its lowest
+    // priority: above every normal thread, below the kernel's own. Where it may not,
+    // the thread stays normal.
+    const sched_param lowestRealTime{sched_get_priority_min(SCHED_FIFO)};
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowestRealTime);
 
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        if (heap_.empty()) {
-            wake_.wait(lock);
-            continue;
-        }
-        TimerEvent& next = *heap_.top();
         const Clock::time_point now = Clock::now();
-        if (now < next.due) {
-            // A copy: the event may be killed and freed while we wait.
-            const Clock::time_point due = next.due;
-            wake_.wait_until(lock, due);
+        if (heap_.empty() || now < heap_.top()->due) {
+            // A copy of the due time: the event may be killed and freed while we sleep.
+            std::optional<Clock::time_point> due;
+            if (!heap_.empty()) due = heap_.top()->due;
+            const std::uint32_t generation = wake_.generation();
+            sleeping_ = true;
+            lock.unlock();
+            wake_.sleep(generation, due);
+            lock.lock();
+            sleeping_ = false;
             continue;
         }
+
+        TimerEvent& next = *heap_.top();
 
         const UINT id = next.id;
         const LPTIMECALLBACK callback = next.callback;

@@ -3,11 +3,14 @@
 // Invariants, kept under mutex_:
 // - every live event is in events_ and in heap_, and nowhere else;
 // - runningSerial_ names the event whose callback the service thread is running, or 0;
+// - sleeping_ is true while the service thread sleeps (or is about to) until the first
+//   due time it saw, so a set() that puts an earlier event first must wake it;
 // - a callback runs without the lock, so it may set and kill events itself.
 #pragma once
 
 #include "DeadlineHeap.h"
 #include "TimerEvent.h"
+#include "WakeSignal.h"
 
 #include <mmsystem.h>
 
@@ -52,7 +55,7 @@ private:
     static void advance(TimerEvent& event, Clock::time_point now);
 
     std::mutex mutex_;
-    std::condition_variable wake_;      // the service thread: a new first due time, or stop
+    WakeSignal wake_;                   // the service thread: a new first due time, or stop
     std::condition_variable finished_;  // killers: a callback returned
     std::unordered_map<UINT, std::unique_ptr<TimerEvent>> events_;
     DeadlineHeap heap_;
@@ -62,6 +65,7 @@ private:
     std::uint64_t lastSerial_ = 0;
     std::uint64_t runningSerial_ = 0;
     unsigned killersWaiting_ = 0;
+    bool sleeping_ = false;
     bool stopping_ = false;
 };
 

@@ -1,0 +1,47 @@
+// The limit: a plain thread that sleeps until each absolute deadline and nothing else,
+// with the least timer slack, as a kernel latency tester does. It takes the scheduling
+// class that the service thread takes (real-time where the process may), so that it
+// stays the limit for the same privileges.
+#include "Kinds.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+namespace bench {
+
+std::string runKernel(const Schedule& schedule, TickRecorder& recorder) {
+    const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
+    std::atomic<bool> stop{false};
+    std::atomic<Nanoseconds> started{0};
+
+    std::thread ticker([&] {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        const sched_param lowestRealTime{sched_get_priority_min(SCHED_FIFO)};
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowestRealTime);
+        // The start is this thread's own reading, taken just before its first sleep.
+        const Nanoseconds start = monotonicNow();
+        recorder.setStart(start);
+        started.store(start, std::memory_order_release);
+        started.notify_one();
+        for (Nanoseconds due = start + delay; !stop.load(std::memory_order_relaxed); due += delay) {
+            const timespec until = toTimespec(due);
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+            }
+            recorder.record();
+        }
+    });
+
+    started.wait(0, std::memory_order_acquire);
+    recorder.waitUntilDone(deadlineFor(schedule, started.load(std::memory_order_acquire)));
+    recorder.settle();
+    stop.store(true, std::memory_order_relaxed);
+    ticker.join();
+    return {};
+}
+
+}  // namespace bench

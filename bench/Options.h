@@ -1,0 +1,34 @@
+// The benchmark's command line.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Options {
+    UINT delayMs = 1;
+    UINT resolutionMs = 0;
+    std::size_t ticks = 10'000;
+    std::set<std::string> only;  // kinds and sections to run; empty: all of them
+    std::string csvPath;
+    std::string plotPath;
+    unsigned load = 0;
+    bool help = false;
+
+    bool wants(const std::string& name) const { return only.empty() || only.contains(name); }
+};
+
+// The names that --only knows: every kind, then the further sections.
+std::vector<std::string> selectableNames();
+
+// Parses argv; on an error returns nothing and sets error.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+
+const char* usage();
+
+}  // namespace bench

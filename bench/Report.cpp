@@ -1,0 +1,313 @@
+#include "Report.h"
+
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <optional>
+#include <sstream>
+
+extern char** environ;
+
+namespace bench {
+
+namespace {
+
+std::string fixed(double value, int decimals) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(decimals) << value;
+    return text.str();
+}
+
+// "52.3 (1.02x)", or "52.3 (-)" where the kernel's figure gives no ratio.
+std::string withRatio(std::optional<double> value, std::optional<double> kernel, int decimals) {
+    if (!value) return "n/a";
+    std::string text = fixed(*value, decimals);
+    if (kernel && *kernel > 0 && *value >= 0) {
+        text += " (" + fixed(*value / *kernel, 2) + "x)";
+    } else {
+        text += " (-)";
+    }
+    return text;
+}
+
+struct Column {
+    const char* heading;
+    int decimals;
+    std::function<std::optional<double>(const Figures&)> value;
+};
+
+const std::vector<Column>& columns() {
+    static const std::vector<Column> all = {
+        {"ticks", 0, [](const Figures& f) { return static_cast<double>(f.ticks); }},
+        {"lost", 0, [](const Figures& f) { return static_cast<double>(f.lost); }},
+        {"min us", 1, [](const Figures& f) { return f.minUs; }},
+        {"median us", 1, [](const Figures& f) { return f.medianUs; }},
+        {"p99 us", 1, [](const Figures& f) { return f.p99Us; }},
+        {"p99.9 us", 1, [](const Figures& f) { return f.p999Us; }},
+        {"max us", 1, [](const Figures& f) { return f.maxUs; }},
+        {"drift us", 2, [](const Figures& f) { return f.driftUs; }},
+        {"CPU ms/1k ticks", 3, [](const Figures& f) { return f.cpuMsPer1000Ticks; }},
+        {"allocs/tick", 3, [](const Figures& f) { return f.allocationsPerTick; }},
+    };
+    return all;
+}
+
+const KindResult* kernelOf(const std::vector<KindResult>& results) {
+    for (const KindResult& result : results) {
+        if (result.failure.empty() && std::string(result.kind->name) == "kernel") return &result;
+    }
+    return nullptr;
+}
+
+bool onPath(const char* program) {
+    const char* const path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    std::istringstream folders(path);
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        if (folder.empty()) folder = ".";
+        if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+// A temporary file that removes itself.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const char* suffix) : path_(std::string("/tmp/mmtimer-bench-XXXXXX") + suffix) {
+        const int fd = mkstemps(path_.data(), static_cast<int>(std::char_traits<char>::length(suffix)));
+        if (fd < 0) {
+            path_.clear();
+        } else {
+            close(fd);
+        }
+    }
+    ~TemporaryFile() {
+        if (!path_.empty()) std::remove(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Bins of equal width on a log scale of lateness, so that ticks a few microseconds late
+// and ticks whole periods late show on one plot. Lateness below 1 us joins the first bin.
+constexpr int kBinsPerDecade = 20;
+
+int binOf(double us, int firstBin) {
+    const int bin = static_cast<int>(std::floor(std::log10(std::max(us, 1.0)) * kBinsPerDecade));
+    return std::max(bin, firstBin);
+}
+
+double binStart(int bin) { return std::pow(10.0, static_cast<double>(bin) / kBinsPerDecade); }
+
+// gnuplot string literal in single quotes.
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    for (const char c : text) {
+        if (c == '\'') result += "''";
+        else result += c;
+    }
+    return result + "'";
+}
+
+}  // namespace
+
+void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
+                      const Schedule& schedule) {
+    const KindResult* const kernel = kernelOf(results);
+    out << "| kind |";
+    for (const Column& column : columns()) out << ' ' << column.heading << " |";
+    out << "\n|---|";
+    for (std::size_t i = 0; i < columns().size(); ++i) out << "---:|";
+    out << '\n';
+    for (const KindResult& result : results) {
+        out << "| " << result.kind->name << " |";
+        if (!result.failure.empty()) {
+            out << " did not run: " << result.failure << " |";
+            for (std::size_t i = 1; i < columns().size(); ++i) out << " |";
+            out << '\n';
+            continue;
+        }
+        for (const Column& column : columns()) {
+            const std::optional<double> reference =
+                kernel ? column.value(kernel->figures) : std::nullopt;
+            out << ' ' << withRatio(column.value(result.figures), reference, column.decimals)
+                << " |";
+        }
+        out << '\n';
+    }
+
+    out << "\n- CPU of one core at " << fixed(1000.0 / schedule.delayMs, 0) << " ticks/s:";
+    for (const KindResult& result : results) {
+        if (!result.failure.empty() || !result.figures.cpuMsPer1000Ticks) continue;
+        out << ' ' << result.kind->name << ' '
+            << fixed(*result.figures.cpuMsPer1000Ticks / (10.0 * schedule.delayMs), 3) << " %";
+    }
+    out << "\n- Drift by the medians of the first and last tenth, us:";
+    for (const KindResult& result : results) {
+        if (!result.failure.empty()) continue;
+        out << ' ' << result.kind->name << ' ' << fixed(result.figures.driftOfMediansUs, 2);
+    }
+    out << "\n- Scheduling class of the ticking thread:";
+    for (const KindResult& result : results) {
+        if (!result.failure.empty() || result.recorder->recorded() == 0) continue;
+        out << ' ' << result.kind->name << ' ';
+        switch (result.recorder->policy()) {
+            case SCHED_OTHER: out << "SCHED_OTHER"; break;
+            case SCHED_FIFO: out << "SCHED_FIFO " << result.recorder->priority(); break;
+            case SCHED_RR: out << "SCHED_RR " << result.recorder->priority(); break;
+            default: out << "policy " << result.recorder->policy(); break;
+        }
+    }
+    out << "\n- Start of each schedule: the clock read just before the call that starts the timer;"
+           "\n  the timer fixes its own start within that call, which took:";
+    for (const KindResult& result : results) {
+        if (!result.failure.empty()) continue;
+        if (std::string(result.kind->name) == "kernel") {
+            out << " kernel 0 (its own reading)";
+        } else {
+            out << ' ' << result.kind->name << ' '
+                << fixed(static_cast<double>(result.recorder->startCallTook()) / 1000.0, 1)
+                << " us";
+        }
+    }
+    out << '\n';
+}
+
+void printScaleTable(std::ostream& out, const std::vector<ScaleFigure>& figures) {
+    out << "| events | set all ms | kill all ms | ticks measured | CPU us/tick | "
+           "probe median us | probe p99 us |\n|---:|---:|---:|---:|---:|---:|---:|\n";
+    const std::optional<double> single =
+        figures.empty() ? std::nullopt : figures.front().cpuUsPerTick;
+    for (const ScaleFigure& figure : figures) {
+        out << "| " << figure.events << " | " << fixed(figure.setAllMs, 3) << " | "
+            << fixed(figure.killAllMs, 3) << " | " << figure.ticksMeasured << " | ";
+        if (figure.cpuUsPerTick && single && *single > 0) {
+            out << fixed(*figure.cpuUsPerTick, 2) << " (" << fixed(*figure.cpuUsPerTick / *single, 2)
+                << "x)";
+        } else {
+            out << (figure.cpuUsPerTick ? fixed(*figure.cpuUsPerTick, 2) : std::string("n/a"));
+        }
+        out << " | " << fixed(figure.probeMedianUs, 1) << " | " << fixed(figure.probeP99Us, 1)
+            << " |\n";
+    }
+}
+
+void printKillFigure(std::ostream& out, const KillFigure& figure) {
+    out << "timeKillEvent of an idle event, " << figure.kills << " kills: median "
+        << fixed(figure.medianUs, 2) << " us, p99 " << fixed(figure.p99Us, 2) << " us, worst "
+        << fixed(figure.worstUs, 2) << " us\n";
+}
+
+std::string writeCsv(const std::string& path, const std::vector<KindResult>& results) {
+    std::ofstream out(path);
+    if (!out) return "cannot write " + path;
+    out << "kind,tick,lateness_us\n";
+    for (const KindResult& result : results) {
+        if (!result.failure.empty()) continue;
+        const auto& lateness = result.recorder->lateness();
+        for (std::size_t k = 0; k < result.recorder->recorded(); ++k) {
+            out << result.kind->name << ',' << (k + 1) << ','
+                << fixed(static_cast<double>(lateness[k]) / 1000.0, 3) << '\n';
+        }
+    }
+    out.close();
+    return out ? std::string() : "cannot write " + path;
+}
+
+std::string drawPlot(const std::string& path, const std::vector<KindResult>& results,
+                     const Schedule& schedule) {
+    if (!onPath("gnuplot")) {
+        return "gnuplot is not installed (not found on PATH), so " + path +
+               " was not drawn; install it (Debian: apt-get install gnuplot-nox) and run again";
+    }
+
+    double lowest = 1e300;
+    double highest = 1;
+    for (const KindResult& result : results) {
+        if (!result.failure.empty() || result.figures.ticks == 0) continue;
+        lowest = std::min(lowest, result.figures.minUs);
+        highest = std::max(highest, result.figures.maxUs);
+    }
+    const int firstBin = binOf(lowest, 0);
+    const auto bins = static_cast<std::size_t>(binOf(highest, firstBin) - firstBin + 1);
+
+    const TemporaryFile data(".dat");
+    const TemporaryFile script(".gp");
+    if (data.path().empty() || script.path().empty()) return "cannot create temporary files";
+
+    std::ofstream dataOut(data.path());
+    std::vector<std::string> plots;
+    std::size_t block = 0;
+    for (const KindResult& result : results) {
+        if (!result.failure.empty() || result.figures.ticks == 0) continue;
+        std::vector<std::size_t> counts(bins, 0);
+        const auto& lateness = result.recorder->lateness();
+        for (std::size_t k = 0; k < result.recorder->recorded(); ++k) {
+            const double us = static_cast<double>(lateness[k]) / 1000.0;
+            counts[static_cast<std::size_t>(binOf(us, firstBin) - firstBin)]++;
+        }
+        if (block > 0) dataOut << "\n\n";
+        for (std::size_t bin = 0; bin < bins; ++bin) {
+            // An empty bin has no place on a log scale: NaN leaves a gap.
+            dataOut << fixed(binStart(firstBin + static_cast<int>(bin)), 3) << ' ';
+            if (counts[bin] == 0) {
+                dataOut << "NaN\n";
+            } else {
+                dataOut << counts[bin] << '\n';
+            }
+        }
+        plots.push_back(quoted(data.path()) + " index " + std::to_string(block) +
+                        " using 1:2 with steps linewidth 2 title " +
+                        quoted(std::string(result.kind->name) + "  (median " +
+                               fixed(result.figures.medianUs, 1) + " µs, p99 " +
+                               fixed(result.figures.p99Us, 1) + " µs)"));
+        ++block;
+    }
+    dataOut.close();
+    if (!dataOut || plots.empty()) return "nothing to plot";
+
+    std::ofstream scriptOut(script.path());
+    scriptOut << "set terminal pngcairo size 1000,600 font 'DejaVu Sans,10'\n"
+              << "set output " << quoted(path) << "\n"
+              << "set title " << quoted("Lateness of each tick against start + k x delay: delay " +
+                                        std::to_string(schedule.delayMs) + " ms, " +
+                                        std::to_string(schedule.ticks) + " ticks per timer")
+              << "\nset xlabel " << quoted("lateness (µs, log scale, " + std::to_string(kBinsPerDecade) +
+                                           " bins per decade)")
+              << "\nset ylabel 'ticks per bin (log scale)'\n"
+              << "set logscale xy\nset yrange [0.8:*]\nset grid\nset key top right\n"
+              << "set datafile missing 'NaN'\nplot ";
+    for (std::size_t i = 0; i < plots.size(); ++i) scriptOut << (i > 0 ? ", \\\n     " : "") << plots[i];
+    scriptOut << '\n';
+    scriptOut.close();
+    if (!scriptOut) return "cannot write the gnuplot script";
+
+    std::string program = "gnuplot";
+    std::string scriptPath = script.path();
+    char* const argv[] = {program.data(), scriptPath.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "gnuplot", nullptr, nullptr, argv, environ) != 0) {
+        return "cannot start gnuplot";
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "gnuplot failed to draw " + path;
+    }
+    return {};
+}
+
+}  // namespace bench

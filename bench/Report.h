@@ -1,0 +1,33 @@
+// How the benchmark shows its figures: a Markdown table with ratios to the kernel, the
+// lateness of every tick as CSV, and a histogram of lateness drawn by gnuplot.
+#pragma once
+
+#include "Kinds.h"
+#include "ServiceFigures.h"
+#include "Statistics.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct KindResult {
+    const Kind* kind = nullptr;
+    std::string failure;  // empty when the timer ran
+    std::unique_ptr<TickRecorder> recorder;
+    Figures figures;
+};
+
+void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
+                      const Schedule& schedule);
+void printScaleTable(std::ostream& out, const std::vector<ScaleFigure>& figures);
+void printKillFigure(std::ostream& out, const KillFigure& figure);
+
+// Both return an empty string, or what went wrong.
+std::string writeCsv(const std::string& path, const std::vector<KindResult>& results);
+std::string drawPlot(const std::string& path, const std::vector<KindResult>& results,
+                     const Schedule& schedule);
+
+}  // namespace bench
