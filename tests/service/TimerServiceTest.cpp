@@ -69,6 +69,7 @@ TEST(TimerServiceTest, CountsBegunPeriodsPerValueAndRefusesUnmatchedEnds) {
 TEST(TimerServiceTest, PeriodicTicksCarryTheirValuesAndAreNeverEarly) {
     TickLog log;
     constexpr auto delay = 2ms;
+    const std::uint64_t deliveredBefore = platform::timerTicksDelivered();
     const Clock::time_point start = Clock::now();
     const UINT id = timeSetEvent(2, 0, &TickLog::record, log.user(), TIME_PERIODIC);
     ASSERT_NE(id, 0u);
@@ -77,6 +78,7 @@ TEST(TimerServiceTest, PeriodicTicksCarryTheirValuesAndAreNeverEarly) {
     EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);
 
     const std::vector<Tick> ticks = log.ticks();
+    EXPECT_EQ(platform::timerTicksDelivered() - deliveredBefore, ticks.size());
     for (std::size_t k = 0; k < ticks.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(ticks[k].id, id);

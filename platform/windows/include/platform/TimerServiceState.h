@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 
 namespace platform {
@@ -14,5 +15,8 @@ std::map<UINT, unsigned> timerBegunPeriods();
 
 // Events set and not yet killed (one-shot events leave once they have fired).
 std::size_t timerLiveEventCount();
+
+// Callbacks the service has started since the process began, all events together.
+std::uint64_t timerTicksDelivered();
 
 }  // namespace platform

@@ -75,6 +75,11 @@ std::size_t EventScheduler::liveEventCount() {
     return events_.size();
 }
 
+std::uint64_t EventScheduler::ticksDelivered() {
+    const std::lock_guard lock(mutex_);
+    return ticksDelivered_;
+}
+
 bool EventScheduler::startThread() {
     if (thread_.joinable()) return true;
     try {
@@ -152,6 +157,7 @@ void EventScheduler::run() {
         const LPTIMECALLBACK callback = next.callback;
         const DWORD_PTR user = next.user;
         runningSerial_ = next.serial;
+        ++ticksDelivered_;
         if (next.periodic) {
             advance(next, now);
             heap_.topMovedLater();

@@ -40,6 +40,7 @@ public:
     bool kill(UINT id);
 
     std::size_t liveEventCount();
+    std::uint64_t ticksDelivered();
 
     // How many overdue ticks of one event are kept after a stall; older ones are
     // dropped so that a long stall (a suspend, a debugger) does not end in a burst.
@@ -64,6 +65,7 @@ private:
     UINT lastId_ = 0;
     std::uint64_t lastSerial_ = 0;
     std::uint64_t runningSerial_ = 0;
+    std::uint64_t ticksDelivered_ = 0;  // callbacks started, all events together
     unsigned killersWaiting_ = 0;
     bool sleeping_ = false;
     bool stopping_ = false;

@@ -74,4 +74,8 @@ std::size_t timerLiveEventCount() {
     return EventScheduler::instance().liveEventCount();
 }
 
+std::uint64_t timerTicksDelivered() {
+    return EventScheduler::instance().ticksDelivered();
+}
+
 }  // namespace platform
