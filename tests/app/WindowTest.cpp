@@ -120,12 +120,12 @@ TEST_F(WindowTest, DisableKeepsTheCountAndEnableGoesOnFromIt) {
     ASSERT_TRUE(test::waitFor([] { return counter() >= 20; }));
     click(Form1->Button2);
     EXPECT_EQ(timer().TimerID(), 0u);
-    QCoreApplication::sendPostedEvents();  // increments of ticks before the stop
+    CheckSynchronize();  // increments of ticks before the stop
     const int stopped = counter();
     EXPECT_GE(stopped, 20);
 
     click(Form1->Button2);  // while stopped: nothing happens
-    QCoreApplication::sendPostedEvents();
+    CheckSynchronize();
     EXPECT_EQ(counter(), stopped);
     EXPECT_EQ(platform::timerLiveEventCount(), 0u);
 
@@ -162,7 +162,7 @@ TEST_F(WindowTest, EachTickIsOneIncrementInOrder) {
         for (int i = 0; i < kTicks; ++i) TForm1Inspector::Tick(*Form1);
     }).join();
     ASSERT_TRUE(test::waitFor([] { return counter() >= kTicks; }));
-    QCoreApplication::sendPostedEvents();
+    CheckSynchronize();
     EXPECT_EQ(counter(), kTicks);
 }
 
@@ -181,7 +181,7 @@ TEST_F(WindowTest, DestroyedWhileTickingLeavesNoIncrementBehind) {
         Form1 = nullptr;
         EXPECT_EQ(platform::timerLiveEventCount(), 0u);
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
+        CheckSynchronize();
     }
     EXPECT_EQ(platform::timerBegunPeriods(), periodsBefore);
 }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -64,6 +65,34 @@ TEST_F(HandOverTest, CallsQueuedWhileTheLoopRunsAllArriveInOrderWithFarFewerWake
     ASSERT_TRUE(arrived);
     EXPECT_LT(vcl::THandOver::Instance().WakeUps() - wakeUps, static_cast<std::uint64_t>(kCalls / 10));
     EXPECT_TRUE(*recorder.Log == expectedPattern());
+}
+
+TEST_F(HandOverTest, ASteadyStreamIsDeliveredAtMostOnceAFrame) {
+    TRecorder recorder(nullptr);
+    constexpr int kSteady = 300;
+    const auto wakeUps = vcl::THandOver::Instance().WakeUps();
+    const auto start = vcl::THandOver::Clock::now();
+    std::thread producer([&] {
+        for (int i = 0; i < kSteady; ++i) {  // a timer ticking every millisecond
+            TThread::Queue<&TRecorder::A>(&recorder);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const bool arrived = test::waitFor([&] { return recorder.Log->size() == kSteady; });
+    producer.join();
+    ASSERT_TRUE(arrived);
+    const auto frames = (vcl::THandOver::Clock::now() - start) / vcl::THandOver::kFrame;
+    EXPECT_LE(vcl::THandOver::Instance().WakeUps() - wakeUps, static_cast<std::uint64_t>(frames + 2));
+}
+
+TEST_F(HandOverTest, CheckSynchronizeRunsWhatIsQueuedAtOnce) {
+    TRecorder recorder(nullptr);
+    std::thread([&] {
+        TThread::Queue<&TRecorder::A>(&recorder);
+        TThread::Queue<&TRecorder::B>(&recorder);
+    }).join();
+    CheckSynchronize();  // no event handled
+    EXPECT_EQ(*recorder.Log, (std::vector<int>{0, 1}));
 }
 
 // Destroys a victim from inside a queued call.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -20,7 +21,7 @@ class TReceiver : public QObject {
 public:
     bool event(QEvent* event) override {
         if (event->type() != kWakeUp) return QObject::event(event);
-        THandOver::Instance().Drain();
+        THandOver::Instance().WokenUp();
         return true;
     }
 };
@@ -34,7 +35,8 @@ THandOver& THandOver::Instance() {
 }
 
 void THandOver::PostWakeUp() {
-    if (!FReceiver) return;  // Attach posts one
+    if (!FReceiver || FWakeUpPosted) return;  // Attach posts one; one on its way is enough
+    FWakeUpPosted = true;
     FWakeUps.fetch_add(1, std::memory_order_relaxed);
     QCoreApplication::postEvent(FReceiver, new QEvent(kWakeUp));
 }
@@ -42,7 +44,7 @@ void THandOver::PostWakeUp() {
 void THandOver::Queue(TComponent* component, Call call) {
     const std::lock_guard lock(FLock);
     FPending.push_back({component, call});
-    if (FPending.size() == 1) PostWakeUp();
+    PostWakeUp();
 }
 
 void THandOver::Forget(TComponent* component) {
@@ -58,6 +60,10 @@ void THandOver::Attach() {
     const std::lock_guard lock(FLock);
     if (FReceiver) return;
     FReceiver = new TReceiver;
+    FFrameTimer = new QTimer(FReceiver);
+    FFrameTimer->setSingleShot(true);
+    FFrameTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(FFrameTimer, &QTimer::timeout, FReceiver, [this] { Deliver(); });
     if (!FPending.empty()) PostWakeUp();
 }
 
@@ -67,24 +73,52 @@ void THandOver::Detach() {
         const std::lock_guard lock(FLock);
         std::swap(receiver, FReceiver);
         FPending.clear();
+        FWakeUpPosted = false;
     }
     FRunning.clear();
     FNext = 0;
-    delete receiver;  // with any wake-up still posted to it
+    FFrameTimer = nullptr;  // the receiver's child
+    delete receiver;        // with any wake-up still posted to it
 }
 
-void THandOver::Drain() {
-    for (;;) {
-        while (FNext < FRunning.size()) {
-            const TEntry entry = FRunning[FNext++];  // a copy: a nested drain may swap
-            if (entry.Component && !entry.Component->IsDestroying())
-                Dispatch([&] { entry.Run(entry.Component); });
-        }
+void THandOver::WokenUp() {
+    const Clock::time_point now = Clock::now();
+    if (now < FNextDelivery) {
+        // Delivered less than a frame ago: the rest waits for the frame's end. The
+        // wake-up stays marked as posted, so producers post nothing meanwhile.
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(FNextDelivery - now);
+        FFrameTimer->start(static_cast<int>(wait.count()));
+        return;
+    }
+    Deliver();
+}
+
+void THandOver::Deliver() {
+    RunBatch();  // what a delivery interrupted by a nested loop left
+    {
         const std::lock_guard lock(FLock);
         FRunning.clear();
         FNext = 0;
-        if (FPending.empty()) return;
         std::swap(FRunning, FPending);
+        FWakeUpPosted = false;  // calls from now on need a wake-up of their own
+    }
+    FNextDelivery = Clock::now() + kFrame;
+    RunBatch();
+}
+
+void THandOver::RunBatch() {
+    while (FNext < FRunning.size()) {
+        const TEntry entry = FRunning[FNext++];  // a copy: a nested delivery may swap
+        if (entry.Component && !entry.Component->IsDestroying())
+            Dispatch([&] { entry.Run(entry.Component); });
+    }
+}
+
+void THandOver::DeliverNow() {
+    for (;;) {
+        Deliver();
+        const std::lock_guard lock(FLock);
+        if (FPending.empty()) return;
     }
 }
 
@@ -96,4 +130,8 @@ void TThread::Queue(TComponent* component, Call call) {
 
 void TThread::RemoveQueuedEvents(TComponent* component) {
     vcl::THandOver::Instance().Forget(component);
+}
+
+void CheckSynchronize() {
+    vcl::THandOver::Instance().DeliverNow();
 }

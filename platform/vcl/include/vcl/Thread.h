@@ -13,8 +13,10 @@ public:
     //
     // Never waits for the window's thread (the queue's lock is held only to add a
     // call or to take them all). A burst of calls costs one wake-up of the event
-    // loop; every call runs, in the order queued; the queue reuses its storage, so
-    // a steady stream allocates nothing per call. Calls for a component that is
+    // loop, and a steady stream is delivered in one batch a display frame (16 ms), so
+    // the window repaints once a frame, not once a call; every call runs, in the order
+    // queued; the queue reuses its storage, so a steady stream allocates nothing per
+    // call. Calls for a component that is
     // destroyed, or whose destruction has begun, are dropped. The caller stops
     // queuing before the component goes (as a form stops its timer in its destructor).
     // An exception from Method is shown with Application->ShowException.
@@ -39,6 +41,10 @@ private:
         using Class = C;
     };
 };
+
+// Runs every call queued so far, at once, on the window's thread (which it must be
+// called on), without waiting for the next frame.
+void CheckSynchronize();
 
 template <auto Method, class T>
 void TThread::Queue(T* component) {
