@@ -40,7 +40,7 @@ const char* usage() {
            "  --seconds S        or run each kind for S seconds at the delay\n"
            "  --only LIST        comma-separated kinds and sections to run (default: all):\n"
            "                     mmtimer,service,kernel,qtimer (where Qt is built in),\n"
-           "                     scale,kill\n"
+           "                     scale,kill, and window where Qt is built in\n"
            "  --csv FILE         write every tick's lateness: kind,tick,lateness_us\n"
            "  --plot FILE.png    draw a histogram of lateness with gnuplot\n"
            "  --load N           keep N busy threads running throughout\n"

@@ -13,9 +13,9 @@ struct Section {
     void (*run)(const Schedule& schedule, std::ostream& out);
 };
 
-// In the order they run: scale, kill. The window's figures (TForm1 on the offscreen
-// platform: its counter against the ticks delivered, its thread's CPU) join here as one
-// more section once the main window exists.
+// In the order they run: scale, kill, and where Qt is built in, window (the program's
+// window on the offscreen platform: its counter against the ticks delivered, its
+// thread's CPU).
 std::span<const Section> sections();
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 # Runs the benchmark briefly and checks that it succeeds and prints every table.
 # Arguments: -DBENCH=<binary> -DCSV=<file to write> -DKINDS=<kinds expected, comma-separated>
+#            -DWINDOW=ON when the window section is built in
 string(REPLACE "," ";" KINDS "${KINDS}")
 execute_process(
   COMMAND ${BENCH} --ticks 300 --csv ${CSV}
@@ -18,6 +19,12 @@ foreach(expected IN ITEMS "## Ticks" "## Scale" "## Kill" "| 10000 |"
     message(FATAL_ERROR "the output lacks '${expected}'")
   endif()
 endforeach()
+if(WINDOW)
+  string(FIND "${output}" "counter equals ticks delivered" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the window's counter does not equal the ticks delivered")
+  endif()
+endif()
 foreach(kind IN LISTS KINDS)
   if(NOT output MATCHES "\n\\| ${kind} \\| 300 ")
     message(FATAL_ERROR "no row of 300 ticks for ${kind}")
