@@ -8,14 +8,7 @@ program=$1
 title=$(basename "$program")
 title=${title%.*}
 
-wait_for() {  # wait_for <seconds> <command...>: until the command succeeds
-    local deadline=$((SECONDS + $1)); shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.sh"
 
 "$program" &
 app=$!
@@ -27,11 +20,6 @@ echo "box $title: $(xdotool getwindowgeometry "$box" | tr '\n' ' ')"
 if xdotool search --name '^Form1$' >/dev/null 2>&1; then fail "the window Form1 exists"; fi
 
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
-wait_for 30 bash -c "! kill -0 $app" || fail "the program did not end after the box was dismissed"
+expect_clean_exit "$app"
 trap - EXIT
-set +e
-wait "$app"
-status=$?
-set -e
-[ "$status" -eq 0 ] || fail "exit code $status"
 echo "box dismissed: exit code 0"

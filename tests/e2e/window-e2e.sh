@@ -7,14 +7,7 @@ set -euo pipefail
 program=$1
 scenario=$2
 
-wait_for() {  # wait_for <seconds> <command...>: until the command succeeds
-    local deadline=$((SECONDS + $1)); shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.sh"
 
 "$program" &
 app=$!
@@ -40,11 +33,6 @@ if [ "$scenario" = running ]; then
 fi
 
 wmctrl -i -c "$window"
-wait_for 30 bash -c "! kill -0 $app" || fail "the program did not end after its window was closed"
+expect_clean_exit "$app"
 trap - EXIT
-set +e
-wait "$app"
-status=$?
-set -e
-[ "$status" -eq 0 ] || fail "exit code $status"
 echo "closed by the window manager ($scenario): exit code 0"

@@ -11,13 +11,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() {  # wait_for <seconds> <command...>: until the command succeeds
-    local deadline=$((SECONDS + $1)); shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "$0")/common.sh"
 
 # Xvfb picks a free display itself and writes its number once it is ready.
 display_file=$(mktemp)

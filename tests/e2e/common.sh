@@ -1,0 +1,24 @@
+# Sourced by the desktop tests: waiting for a condition, failing, and the end of the
+# program under test.
+
+wait_for() {  # wait_for <seconds> <command...>: until the command succeeds
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits for the program with this pid, started in the background, to end by itself, and
+# fails unless its exit code is 0.
+expect_clean_exit() {
+    local pid=$1 status
+    wait_for 30 bash -c "! kill -0 $pid" || fail "the program did not end"
+    set +e
+    wait "$pid"
+    status=$?
+    set -e
+    [ "$status" -eq 0 ] || fail "exit code $status"
+}
