@@ -6,7 +6,7 @@ object Sample: TSampleForm
   Scale = 2.5E-3
   Ratio = 0.75
   Caption = 'Don''t'#32'stop'#$21 +
-    ' here' + #252#$20AC
+    ' here' + #252#$20AC#128512
   Hint = ''
   Font.Style = [fsBold, fsUnderline]
   Anchors = []
