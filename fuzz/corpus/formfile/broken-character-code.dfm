@@ -1,0 +1,3 @@
+object F: T
+  Caption = #1114112
+end

@@ -1,0 +1,3 @@
+object F: T
+  Columns = <item end x>
+end

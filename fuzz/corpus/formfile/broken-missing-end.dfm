@@ -1,0 +1,3 @@
+object F: T
+  object G: T
+    Left = 1

@@ -1,0 +1,3 @@
+object F: T
+  Glyph.Data = {0A1}
+end

@@ -1,0 +1,3 @@
+object F: T
+  Caption = 'cafÃ© ÿÃ('
+end

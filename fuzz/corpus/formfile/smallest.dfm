@@ -1,0 +1,2 @@
+object F: T
+end
