@@ -14,8 +14,7 @@ source "$(dirname "$0")/common.sh"
 app=$!
 trap 'kill "$app" 2>/dev/null || true' EXIT
 
-wait_for 30 xdotool search --onlyvisible --name "^$title\$" || fail "no box titled $title appeared"
-box=$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)
+box=$(visible_window "$title")
 echo "box $title: $(xdotool getwindowgeometry "$box" | tr '\n' ' ')"
 if xdotool search --name '^Form1$' >/dev/null 2>&1; then fail "the window Form1 exists"; fi
 

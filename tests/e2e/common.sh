@@ -22,3 +22,11 @@ expect_clean_exit() {
     set -e
     [ "$status" -eq 0 ] || fail "exit code $status"
 }
+
+# Waits for a visible window with exactly this title and prints its id; fails if none
+# appears.
+visible_window() {
+    local title=$1
+    wait_for 30 xdotool search --onlyvisible --name "^$title\$" || fail "no window titled $title appeared"
+    xdotool search --onlyvisible --name "^$title\$" | head -n 1
+}

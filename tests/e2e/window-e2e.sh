@@ -13,8 +13,7 @@ source "$(dirname "$0")/common.sh"
 app=$!
 trap 'kill "$app" 2>/dev/null || true' EXIT
 
-wait_for 30 xdotool search --onlyvisible --name '^Form1$' || fail "no window Form1 appeared"
-window=$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)
+window=$(visible_window Form1)
 echo "window Form1: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
 
 snapshot() { xwd -silent -id "$window" | sha256sum; }
