@@ -1,7 +1,7 @@
 // The application object: making forms, the event loop, the exception box, the Qt
 // presenter of MessageBoxA, and the teardown after WinMain.
 #include "GuiSupport.h"
-#include "MessageBoxPresenter.h"
+#include "ModalBox.h"
 #include "TestForm.h"
 
 #include <platform/MessageBoxPresenter.h>
@@ -161,7 +161,7 @@ void dismissNextBox(ShownBox& shown) {
 }
 
 TEST_F(ApplicationTest, TheQtPresenterShowsAModalBoxUntilItIsDismissed) {
-    platform::setMessageBoxPresenter(&vcl::PresentMessageBox);
+    platform::setMessageBoxPresenter(&vcl::ShowModalBox);
     ShownBox shown{};
     dismissNextBox(shown);
     EXPECT_EQ(MessageBoxA(nullptr, "fails to create timer event", "TMMTimer Error", MB_OK), IDOK);

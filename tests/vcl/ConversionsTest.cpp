@@ -73,7 +73,8 @@ TEST(ExceptionBoxTextTest, AddsAFullStopAfterACharacterAboveIt) {
 TEST(TitleFromProgramPathTest, IsTheFileNameWithoutItsExtension) {
     const std::pair<const char*, const char*> cases[] = {
         {"/usr/bin/mmtimer", "mmtimer"}, {"mmtimer.exe", "mmtimer"}, {"./a.b.c", "a.b"},
-        {"build/bin/.hidden", ".hidden"}, {"", ""},
+        {"build/bin/.hidden", ".hidden"}, {"", ""}, {"C:\\Program Files\\mmtimer.exe", "mmtimer"},
+        {"Z:\\work/bin\\x.exe", "x"},
     };
     for (const auto& [path, title] : cases) EXPECT_EQ(vcl::TitleFromProgramPath(path), title) << path;
 }

@@ -17,7 +17,11 @@ class TWinControl;
 class TForm;
 
 namespace vcl {
-struct TControlWidget;  // the widget behind a control, known to the library only
+struct TControlWidget;  // the widget behind a control, known to the library's backend only
+struct TControlWidgetDeleter {
+    void operator()(TControlWidget* widget) const;  // the backend's
+};
+using TControlWidgetPtr = std::unique_ptr<TControlWidget, TControlWidgetDeleter>;
 }
 
 class TControl : public TComponent {
@@ -37,7 +41,7 @@ public:
 
 protected:
     // widget: the control's widget, made by the derived class's source.
-    TControl(TComponent* AOwner, std::unique_ptr<vcl::TControlWidget> widget);
+    TControl(TComponent* AOwner, vcl::TControlWidgetPtr widget);
 
     // Something that shows has changed: the form realises itself again, unless it is
     // still loading its design.
@@ -55,7 +59,7 @@ private:
     void SetHeight(const int& value) { SetBound(FHeight, value); }
     void SetBound(int& bound, int value);  // a form's own bounds place its window
 
-    std::unique_ptr<vcl::TControlWidget> FWidget;
+    vcl::TControlWidgetPtr FWidget;
     TWinControl* FParent = nullptr;
     int FLeft = 0;
     int FTop = 0;
@@ -80,7 +84,7 @@ public:
     TControl* Controls(int Index) const { return FControls.at(static_cast<std::size_t>(Index)); }
 
 protected:
-    TWinControl(TComponent* AOwner, std::unique_ptr<vcl::TControlWidget> widget);
+    TWinControl(TComponent* AOwner, vcl::TControlWidgetPtr widget);
 
 private:
     friend class TControl;  // keeps FControls as parents change

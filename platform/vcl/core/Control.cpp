@@ -1,11 +1,11 @@
-#include "ControlWidget.h"
+#include "Backend.h"
 #include "FormState.h"
 
 #include <vcl/Forms.h>
 
 #include <algorithm>
 
-TControl::TControl(TComponent* AOwner, std::unique_ptr<vcl::TControlWidget> widget)
+TControl::TControl(TComponent* AOwner, vcl::TControlWidgetPtr widget)
     : TComponent(AOwner), FWidget(std::move(widget)) {}
 
 TControl::~TControl() {
@@ -16,18 +16,9 @@ void TControl::SetParent(TWinControl* AParent) {
     if (AParent == FParent) return;
     if (FParent) std::erase(FParent->FControls, this);
     FParent = AParent;
-    QWidget* widget = vcl::widgetOf(*this);
-    if (FParent) {
-        FParent->FControls.push_back(this);
-        if (widget) {
-            widget->setParent(vcl::widgetOf(*FParent));
-            widget->show();  // shows with its parent
-        }
-        Changed();
-    } else if (widget && widget->parentWidget()) {
-        widget->hide();
-        widget->setParent(nullptr);
-    }
+    if (FParent) FParent->FControls.push_back(this);
+    vcl::ParentChanged(*this);
+    if (FParent) Changed();
 }
 
 TForm* TControl::ParentForm() const {
@@ -48,7 +39,7 @@ void TControl::Changed() {
     if (TForm* form = ParentForm()) vcl::TFormState::Changed(*form);
 }
 
-TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<vcl::TControlWidget> widget)
+TWinControl::TWinControl(TComponent* AOwner, vcl::TControlWidgetPtr widget)
     : TControl(AOwner, std::move(widget)) {}
 
 TWinControl::~TWinControl() {

@@ -13,6 +13,9 @@
 // A call that opens a modal box runs a nested event loop, which may deliver too: the
 // running buffer and its cursor are shared, so the nested delivery finishes the batch
 // where the outer one stands before it takes the next, and order holds.
+//
+// The queue is the same on every desktop; how the window's thread is woken and how it
+// waits out the rest of a frame is its backend's THandOverWaker.
 #pragma once
 
 #include <vcl/Classes.h>
@@ -20,13 +23,22 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
-class QObject;
-class QTimer;
-
 namespace vcl {
+
+// How the backend reaches the window's thread for the hand-over.
+class THandOverWaker {
+public:
+    virtual ~THandOverWaker() = default;
+    // Any thread, with the queue's lock held: have the window's thread call
+    // THandOver::WokenUp soon. Must not block.
+    virtual void PostWakeUp() = 0;
+    // Window's thread: have it call THandOver::FrameEnded once the time has passed.
+    virtual void StartFrameTimer(std::chrono::milliseconds wait) = 0;
+};
 
 class THandOver {
 public:
@@ -39,10 +51,12 @@ public:
     void Queue(TComponent* component, Call call);  // any thread
     void Forget(TComponent* component);           // window's thread
 
-    // Starts delivering on the calling (window's) thread; posts a wake-up for calls
-    // queued before. Detach drops every call still queued and stops delivering.
-    void Attach();
+    // Starts delivering on the calling (window's) thread through the waker, and wakes
+    // it for calls queued before. Detach drops every call still queued, stops
+    // delivering and destroys the waker (with whatever it had posted).
+    void Attach(std::unique_ptr<THandOverWaker> waker);
     void Detach();
+    bool Attached();
 
     // Runs every call queued so far, now, whatever the pacing. Window's thread only.
     void DeliverNow();
@@ -50,7 +64,8 @@ public:
     // Wake-ups posted so far, for tests of the coalescing.
     std::uint64_t WakeUps() const { return FWakeUps.load(); }
 
-    void WokenUp();  // window's thread: a wake-up event, or the frame timer
+    void WokenUp();     // window's thread: the waker's wake-up arrived
+    void FrameEnded();  // window's thread: the waker's frame timer ran out
 
 private:
     struct TEntry {
@@ -64,11 +79,10 @@ private:
 
     std::mutex FLock;
     std::vector<TEntry> FPending;  // guarded by FLock
-    QObject* FReceiver = nullptr;  // guarded by FLock
+    std::unique_ptr<THandOverWaker> FWaker;  // guarded by FLock
     bool FWakeUpPosted = false;    // guarded by FLock: a wake-up or the frame timer is on its way
     std::vector<TEntry> FRunning;  // window's thread only
     std::size_t FNext = 0;         // window's thread only: the next of FRunning to run
-    QTimer* FFrameTimer = nullptr;  // window's thread only
     Clock::time_point FNextDelivery{};  // window's thread only: not before the next frame
     std::atomic<std::uint64_t> FWakeUps{0};
 };

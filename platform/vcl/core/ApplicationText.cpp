@@ -8,7 +8,8 @@ String ExceptionBoxText(const String& message) {
 }
 
 String TitleFromProgramPath(std::string_view path) {
-    if (const auto slash = path.find_last_of('/'); slash != std::string_view::npos)
+    // Windows paths use either separator.
+    if (const auto slash = path.find_last_of("/\\"); slash != std::string_view::npos)
         path.remove_prefix(slash + 1);
     // A leading dot starts a hidden file's name, not an extension.
     if (const auto dot = path.find_last_of('.'); dot != std::string_view::npos && dot > 0)

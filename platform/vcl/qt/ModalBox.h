@@ -9,6 +9,6 @@ namespace vcl {
 // and an error icon for MB_ICONERROR (none otherwise). Returns IDOK once dismissed.
 // Off the window's thread, where no window may be made, the box goes to standard
 // error instead.
-int PresentMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+int ShowModalBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 }  // namespace vcl

@@ -1,4 +1,4 @@
-#include "MessageBoxPresenter.h"
+#include "ModalBox.h"
 
 #include <platform/MessageBoxPresenter.h>
 
@@ -8,7 +8,7 @@
 
 namespace vcl {
 
-int PresentMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+int ShowModalBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread())
         return platform::presentOnStandardError(owner, text, caption, type);

@@ -1,15 +1,15 @@
 #include "FormLoader.h"
 
+#include "Backend.h"
 #include "FormFile.h"
 #include "FormState.h"
 
 #include <vcl/StdCtrls.h>
 
-#include <QFile>
-
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -250,12 +250,9 @@ String FormResourceName(const String& className) {
 
 void LoadFormDesign(TForm& form, const TPublished& published) {
     const String resource = FormResourceName(published.ClassName());
-    QFile file(":/vcl/forms/" + QString::fromStdString(resource));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception("form resource " + resource + " not found: no design for " + published.ClassName());
-    const QByteArray bytes = file.readAll();
-    const TFormObject root =
-        ReadFormFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), resource);
+    const std::optional<std::string> bytes = FindFormResource(resource);
+    if (!bytes) throw Exception("form resource " + resource + " not found: no design for " + published.ClassName());
+    const TFormObject root = ReadFormFile(*bytes, resource);
 
     const TContext context{resource, published, form};
     if (!SameText(root.ClassName, published.ClassName()))

@@ -1,5 +1,4 @@
 #include "ControlWidget.h"
-#include "Dispatch.h"
 
 #include <vcl/StdCtrls.h>
 
@@ -8,8 +7,6 @@
 #include <QPushButton>
 
 namespace {
-
-
 
 Qt::Alignment labelAlignment(TAlignment alignment, TTextLayout layout) {
     const Qt::Alignment horizontal = alignment == taRightJustify ? Qt::AlignRight
@@ -80,12 +77,6 @@ TButton::TButton(TComponent* AOwner)
     // Space clicks a focused push button by itself; Enter only an auto-default one.
     button->setAutoDefault(true);
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
-}
-
-void TButton::Click() {
-    vcl::Dispatch([this] {
-        if (OnClick) OnClick(this);
-    });
 }
 
 String TButton::GetCaption() const { return vcl::widgetAs<QPushButton>(*this)->text().toStdString(); }

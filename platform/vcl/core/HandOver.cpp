@@ -4,29 +4,10 @@
 
 #include <vcl/Thread.h>
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
-#include <QTimer>
-
 #include <algorithm>
 #include <utility>
 
 namespace vcl {
-namespace {
-
-const QEvent::Type kWakeUp = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-class TReceiver : public QObject {
-public:
-    bool event(QEvent* event) override {
-        if (event->type() != kWakeUp) return QObject::event(event);
-        THandOver::Instance().WokenUp();
-        return true;
-    }
-};
-
-}  // namespace
 
 THandOver& THandOver::Instance() {
     // Never destroyed: components that outlive static destruction still forget here.
@@ -35,10 +16,10 @@ THandOver& THandOver::Instance() {
 }
 
 void THandOver::PostWakeUp() {
-    if (!FReceiver || FWakeUpPosted) return;  // Attach posts one; one on its way is enough
+    if (!FWaker || FWakeUpPosted) return;  // Attach posts one; one on its way is enough
     FWakeUpPosted = true;
     FWakeUps.fetch_add(1, std::memory_order_relaxed);
-    QCoreApplication::postEvent(FReceiver, new QEvent(kWakeUp));
+    FWaker->PostWakeUp();
 }
 
 void THandOver::Queue(TComponent* component, Call call) {
@@ -56,29 +37,29 @@ void THandOver::Forget(TComponent* component) {
         if (FRunning[i].Component == component) FRunning[i].Component = nullptr;
 }
 
-void THandOver::Attach() {
+void THandOver::Attach(std::unique_ptr<THandOverWaker> waker) {
     const std::lock_guard lock(FLock);
-    if (FReceiver) return;
-    FReceiver = new TReceiver;
-    FFrameTimer = new QTimer(FReceiver);
-    FFrameTimer->setSingleShot(true);
-    FFrameTimer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(FFrameTimer, &QTimer::timeout, FReceiver, [this] { Deliver(); });
+    if (FWaker) return;
+    FWaker = std::move(waker);
     if (!FPending.empty()) PostWakeUp();
 }
 
+bool THandOver::Attached() {
+    const std::lock_guard lock(FLock);
+    return FWaker != nullptr;
+}
+
 void THandOver::Detach() {
-    QObject* receiver = nullptr;
+    std::unique_ptr<THandOverWaker> waker;
     {
         const std::lock_guard lock(FLock);
-        std::swap(receiver, FReceiver);
+        std::swap(waker, FWaker);
         FPending.clear();
         FWakeUpPosted = false;
     }
     FRunning.clear();
     FNext = 0;
-    FFrameTimer = nullptr;  // the receiver's child
-    delete receiver;        // with any wake-up still posted to it
+    waker.reset();  // outside the lock: it may wait for its own thread's events
 }
 
 void THandOver::WokenUp() {
@@ -87,11 +68,14 @@ void THandOver::WokenUp() {
         // Delivered less than a frame ago: the rest waits for the frame's end. The
         // wake-up stays marked as posted, so producers post nothing meanwhile.
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(FNextDelivery - now);
-        FFrameTimer->start(static_cast<int>(wait.count()));
+        const std::lock_guard lock(FLock);
+        if (FWaker) FWaker->StartFrameTimer(wait);
         return;
     }
     Deliver();
 }
+
+void THandOver::FrameEnded() { Deliver(); }
 
 void THandOver::Deliver() {
     RunBatch();  // what a delivery interrupted by a nested loop left

@@ -14,7 +14,8 @@ namespace vcl {
 String ExceptionBoxText(const String& message);
 
 // The default title: the program file's name without its folder and its last
-// extension ("/usr/bin/mmtimer" and "mmtimer.exe" give "mmtimer").
+// extension: /usr/bin/mmtimer and C:\Tools\mmtimer.exe give "mmtimer". Either slash
+// ends a folder's name, as on Windows.
 String TitleFromProgramPath(std::string_view path);
 
 }  // namespace vcl

@@ -1,18 +1,16 @@
-// The widget behind a control. The control owns it; Qt may have deleted it already
-// when a parent widget went first, which the guarded pointer notices.
+// The widget behind a control on Qt. The control owns it; Qt may have deleted it
+// already when a parent widget went first, which the guarded pointer notices.
 #pragma once
 
 #include <vcl/Controls.h>
+#include <vcl/Forms.h>
 
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <utility>
 
 namespace vcl {
-
-void ensureDesktopApplication();
 
 struct TControlWidget {
     explicit TControlWidget(QWidget* widget) : Widget(widget) {}
@@ -23,13 +21,12 @@ struct TControlWidget {
     QPointer<QWidget> Widget;
 };
 
-// A new widget of class W for a control, with the desktop application made first
-// (Application->Initialize) when the program has not made it yet: Qt allows no
-// widget without it.
+// A new widget of class W for a control, with the application initialised first when
+// the program has not done so yet: Qt allows no widget before its application.
 template <class W, class... Arguments>
-std::unique_ptr<TControlWidget> makeWidget(Arguments&&... arguments) {
-    ensureDesktopApplication();
-    return std::make_unique<TControlWidget>(new W(std::forward<Arguments>(arguments)...));
+TControlWidgetPtr makeWidget(Arguments&&... arguments) {
+    Application->Initialize();
+    return TControlWidgetPtr(new TControlWidget(new W(std::forward<Arguments>(arguments)...)));
 }
 
 template <class W>

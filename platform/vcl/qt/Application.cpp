@@ -1,28 +1,18 @@
-#include "ApplicationText.h"
-#include "ControlWidget.h"
-#include "FormState.h"
+// The application object on Qt: the desktop application is a QApplication made from
+// the arguments that our main() kept, and the teardown is one of main()'s shutdown
+// steps, run after WinMain returns and before static destruction.
+#include "Backend.h"
 #include "HandOver.h"
-#include "MessageBoxPresenter.h"
+#include "HandOverWaker.h"
+#include "ModalBox.h"
 
 #include <vcl/Forms.h>
-#include <vcl/Published.h>
 
 #include <platform/MessageBoxPresenter.h>
 #include <platform/ProgramArguments.h>
 #include <platform/ShutdownSteps.h>
-#include <windows.h>
 
 #include <QApplication>
-
-// Never destroyed: teardown is a shutdown step, run before static destruction, so
-// that no form outlives the desktop application it was made with.
-TApplication* const Application = new TApplication;
-
-void vcl::ensureDesktopApplication() { Application->Initialize(); }
-
-TApplication::TApplication() : TComponent(nullptr) {}
-
-TApplication::~TApplication() { TearDown(); }
 
 void TApplication::Initialize() {
     if (FInitialized) return;
@@ -39,8 +29,8 @@ void TApplication::Initialize() {
     }
     // The main form's closing ends Run, not the closing of whatever window was last.
     QApplication::setQuitOnLastWindowClosed(false);
-    vcl::THandOver::Instance().Attach();
-    platform::setMessageBoxPresenter(&vcl::PresentMessageBox);
+    vcl::THandOver::Instance().Attach(vcl::MakeHandOverWaker());
+    platform::setMessageBoxPresenter(&vcl::ShowModalBox);
     if (!FTearDownRegistered) {
         FTearDownRegistered = true;
         platform::atShutdown([this] {
@@ -49,16 +39,6 @@ void TApplication::Initialize() {
         });
     }
     FInitialized = true;
-}
-
-void TApplication::EnsureInitialized() { Initialize(); }
-
-void TApplication::FormCreated(TForm* form) {
-    for (const auto& [field, component] : vcl::TFormState::Of(*form).Bindings)
-        if (field->Read(form) != component)
-            throw Exception("the field " + String(field->Name) + " of " + form->FState->Published->ClassName() +
-                            " is not bound: its TBindPublished must be the class's last member");
-    if (!FMainForm) FMainForm = form;
 }
 
 void TApplication::TearDown() {
@@ -80,16 +60,8 @@ void TApplication::Run() {
     QApplication::exec();
 }
 
-void TApplication::ShowException(Exception* E) {
-    const String text = vcl::ExceptionBoxText(E ? E->Message : String());
-    const String title = Title;
-    MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
-}
-
-String TApplication::GetTitle() const {
-    if (FTitleSet) return FTitle;
+String vcl::ProgramPath() {
     const platform::ProgramArguments& arguments = platform::programArguments();
-    if (arguments.argc > 0 && arguments.argv && arguments.argv[0])
-        return vcl::TitleFromProgramPath(arguments.argv[0]);
+    if (arguments.argc > 0 && arguments.argv && arguments.argv[0]) return arguments.argv[0];
     return {};
 }

@@ -1,0 +1,39 @@
+// The parts of the application object that are the same on every desktop; its
+// Initialize, Run and teardown are the backend's.
+#include "ApplicationText.h"
+#include "Backend.h"
+#include "FormState.h"
+
+#include <vcl/Forms.h>
+#include <vcl/Published.h>
+
+#include <windows.h>
+
+// Never destroyed: the backend tears it down before static destruction, so that no
+// form outlives the desktop it was made on.
+TApplication* const Application = new TApplication;
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() { TearDown(); }
+
+void TApplication::EnsureInitialized() { Initialize(); }
+
+void TApplication::FormCreated(TForm* form) {
+    for (const auto& [field, component] : vcl::TFormState::Of(*form).Bindings)
+        if (field->Read(form) != component)
+            throw Exception("the field " + String(field->Name) + " of " + form->FState->Published->ClassName() +
+                            " is not bound: its TBindPublished must be the class's last member");
+    if (!FMainForm) FMainForm = form;
+}
+
+void TApplication::ShowException(Exception* E) {
+    const String text = vcl::ExceptionBoxText(E ? E->Message : String());
+    const String title = Title;
+    MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+String TApplication::GetTitle() const {
+    if (FTitleSet) return FTitle;
+    return vcl::TitleFromProgramPath(vcl::ProgramPath());
+}

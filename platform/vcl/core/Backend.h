@@ -1,0 +1,34 @@
+// What a backend (Qt on Linux, Win32 on Windows) does for the toolkit-neutral core.
+// Each backend defines all of these; the core calls nothing of a toolkit directly.
+// Everything here runs on the window's thread.
+#pragma once
+
+#include <vcl/Forms.h>
+
+#include <optional>
+#include <string>
+
+namespace vcl {
+
+// The bytes of the form resource of that name (a class name in capitals), or nothing
+// when the program holds no such resource.
+std::optional<std::string> FindFormResource(const String& name);
+
+// The top-level window of a new form, which it realises once its design is loaded.
+TControlWidgetPtr MakeFormWindow(TForm& form);
+
+// The control has just been placed on a parent (nullptr: taken off its parent): its
+// widget follows, and shows with its new parent.
+void ParentChanged(TControl& control);
+
+// Scales and applies what shows of a form and its controls (font, colours, geometry,
+// tab order), growing the window where a control would not show whole.
+void RealiseForm(TForm& form);
+
+// Places and sizes a form's window from its own bounds, frame included.
+void PlaceFormWindow(TForm& form);
+
+// The program file's path, for the application's default title; empty when unknown.
+String ProgramPath();
+
+}  // namespace vcl

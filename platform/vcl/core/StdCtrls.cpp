@@ -1,0 +1,10 @@
+// The parts of the standard controls that are the same on every desktop.
+#include "Dispatch.h"
+
+#include <vcl/StdCtrls.h>
+
+void TButton::Click() {
+    vcl::Dispatch([this] {
+        if (OnClick) OnClick(this);
+    });
+}

@@ -1,0 +1,17 @@
+// Controls on Qt: each is a child widget of its parent's.
+#include "Backend.h"
+#include "ControlWidget.h"
+
+void vcl::TControlWidgetDeleter::operator()(TControlWidget* widget) const { delete widget; }
+
+void vcl::ParentChanged(TControl& control) {
+    QWidget* widget = widgetOf(control);
+    if (!widget) return;
+    if (TWinControl* parent = control.Parent()) {
+        widget->setParent(widgetOf(*parent));
+        widget->show();  // shows with its parent
+    } else if (widget->parentWidget()) {
+        widget->hide();
+        widget->setParent(nullptr);
+    }
+}

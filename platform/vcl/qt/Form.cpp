@@ -1,0 +1,188 @@
+// Forms on Qt: a top-level QWidget per form, its controls as child widgets.
+#include "Backend.h"
+#include "ControlWidget.h"
+#include "FormState.h"
+#include "Layout.h"
+#include "Scaling.h"
+
+#include <vcl/Forms.h>
+#include <vcl/StdCtrls.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vcl {
+namespace {
+
+int screenPixelsPerInch() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+// The top-level window of a form.
+class TFormWindow : public QWidget {
+public:
+    explicit TFormWindow(TForm& form) : FForm(form) {}
+
+    // The designed outer size less the frame as it now is, but never so small that a
+    // control would not show whole.
+    void FitOuterSize() {
+        FFrame = frameMargins();
+        const int screenDpi = screenPixelsPerInch();
+        const QSize designed(MulDiv(FForm.Width, screenDpi, FForm.PixelsPerInch) - FFrame.left() - FFrame.right(),
+                             MulDiv(FForm.Height, screenDpi, FForm.PixelsPerInch) - FFrame.top() - FFrame.bottom());
+        const QSize client = designed.expandedTo(ControlsExtent());
+        if (size() != client) resize(client);
+    }
+
+    // The client size that shows every control whole.
+    QSize ControlsExtent() const {
+        QSize extent;
+        for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isHidden())
+                extent = extent.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+        return extent;
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->accept();
+        if (Application->MainForm() == &FForm) QCoreApplication::quit();
+    }
+
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WinIdChange:
+            // A window manager adds its frame only once the window is mapped.
+            if (isWindow() && TFormState::Loaded(FForm) && frameMargins() != FFrame) FitOuterSize();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+private:
+    QMargins frameMargins() const {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+
+    TForm& FForm;
+    QMargins FFrame;  // the frame's margins as last seen
+};
+
+QColor resolveColor(TColor color) {
+    const QPalette palette = QApplication::palette();
+    switch (color) {
+    case clBtnFace: return palette.color(QPalette::Button);
+    case clBtnText: return palette.color(QPalette::ButtonText);
+    case clWindow: return palette.color(QPalette::Base);
+    case clWindowText: return palette.color(QPalette::WindowText);
+    default: break;
+    }
+    const auto rgb = static_cast<std::uint32_t>(color);  // $00BBGGRR
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                  static_cast<int>(rgb >> 16 & 0xFF));
+}
+
+QFont resolveFont(const TFont& font, int screenDpi, int designDpi) {
+    QFont resolved = QApplication::font();
+    const String name = font.Name;
+    if (!name.empty()) {
+        const QString family = QString::fromStdString(name);
+        resolved.setFamilies({QFontDatabase::hasFamily(family)
+                                  ? family
+                                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+    }
+    if (const int height = font.Height; height != 0) resolved.setPixelSize(FontPixels(height, screenDpi, designDpi));
+    const TFontStyles style = font.Style;
+    resolved.setBold(style.Contains(fsBold));
+    resolved.setItalic(style.Contains(fsItalic));
+    resolved.setUnderline(style.Contains(fsUnderline));
+    resolved.setStrikeOut(style.Contains(fsStrikeOut));
+    return resolved;
+}
+
+TFormWindow& windowOf(const TForm& form) { return *widgetAs<TFormWindow>(form); }
+
+}  // namespace
+
+TControlWidgetPtr MakeFormWindow(TForm& form) { return makeWidget<TFormWindow>(form); }
+
+void RealiseForm(TForm& form) {
+    TFormWindow& window = windowOf(form);
+    const int screenDpi = screenPixelsPerInch();
+    const int designDpi = form.PixelsPerInch;
+
+    window.setFont(resolveFont(*form.Font, screenDpi, designDpi));
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, resolveColor(form.Color));
+    const QColor text = resolveColor(form.Font->Color);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, text);
+    window.setPalette(palette);
+
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        TControl* control = form.Controls(i);
+        QWidget* widget = widgetOf(*control);
+        if (!widget) continue;
+        const TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
+        widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+        if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize)
+            widget->resize(widget->sizeHint());
+    }
+    std::vector<QWidget*> tabOrder;
+    for (TWinControl* control : TabOrderOf(form))
+        if (QWidget* widget = widgetOf(*control)) tabOrder.push_back(widget);
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    if (const QSize size = window.size().expandedTo(window.ControlsExtent()); size != window.size())
+        window.resize(size);
+}
+
+void PlaceFormWindow(TForm& form) {
+    TFormWindow& window = windowOf(form);
+    window.move(MulDiv(form.Left, screenPixelsPerInch(), form.PixelsPerInch),
+                MulDiv(form.Top, screenPixelsPerInch(), form.PixelsPerInch));
+    window.FitOuterSize();
+}
+
+}  // namespace vcl
+
+void TForm::Show() {
+    QWidget& window = vcl::windowOf(*this);
+    if (!window.focusWidget()) {
+        // The first in tab order starts with the focus.
+        for (QWidget* next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain()) {
+            if (next->isWindow()) break;
+            if (next->focusPolicy() & Qt::TabFocus) {
+                next->setFocus();
+                break;
+            }
+        }
+    }
+    window.show();  // the frame's margins, once known, fit the outer size
+}
+
+void TForm::Close() { vcl::windowOf(*this).close(); }
+
+bool TForm::Visible() const { return vcl::windowOf(*this).isVisible(); }
+
+String TForm::GetCaption() const { return vcl::windowOf(*this).windowTitle().toStdString(); }
+
+void TForm::SetCaption(const String& value) {
+    vcl::windowOf(*this).setWindowTitle(QString::fromStdString(value));
+}

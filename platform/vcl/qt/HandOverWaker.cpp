@@ -1,0 +1,42 @@
+#include "HandOverWaker.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+
+namespace vcl {
+namespace {
+
+const QEvent::Type kWakeUp = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class TQtWaker : public QObject, public THandOverWaker {
+public:
+    TQtWaker() {
+        FFrameTimer.setSingleShot(true);
+        FFrameTimer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&FFrameTimer, &QTimer::timeout, this, [] { THandOver::Instance().FrameEnded(); });
+    }
+
+    // Qt takes posted events for a destroyed receiver back itself.
+    void PostWakeUp() override { QCoreApplication::postEvent(this, new QEvent(kWakeUp)); }
+
+    void StartFrameTimer(std::chrono::milliseconds wait) override {
+        FFrameTimer.start(static_cast<int>(wait.count()));
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != kWakeUp) return QObject::event(event);
+        THandOver::Instance().WokenUp();
+        return true;
+    }
+
+private:
+    QTimer FFrameTimer;
+};
+
+}  // namespace
+
+std::unique_ptr<THandOverWaker> MakeHandOverWaker() { return std::make_unique<TQtWaker>(); }
+
+}  // namespace vcl
