@@ -12,6 +12,7 @@
 
 #include "BoundHandler.h"
 
+#include <windows.h>  // first: the SDK's mmsystem.h needs its types
 #include <mmsystem.h>
 
 class TMMTimer {

@@ -14,8 +14,10 @@ namespace vcl {
 // when the program holds no such resource.
 std::optional<std::string> FindFormResource(const String& name);
 
-// The top-level window of a new form, which it realises once its design is loaded.
-TControlWidgetPtr MakeFormWindow(TForm& form);
+// The top-level window of a new form of that class, which it realises once its design
+// is loaded. The form is still under construction: this may keep a reference to it,
+// and nothing more.
+TControlWidgetPtr MakeFormWindow(TForm& form, const String& className);
 
 // The control has just been placed on a parent (nullptr: taken off its parent): its
 // widget follows, and shows with its new parent.

@@ -36,7 +36,7 @@ TBindPublished::TBindPublished(TForm* form) {
 }
 
 TForm::TForm(TComponent* AOwner, const TPublished& Published)
-    : TWinControl(AOwner, vcl::MakeFormWindow(*this)),
+    : TWinControl(AOwner, vcl::MakeFormWindow(*this, Published.ClassName())),
       Font(new TFont(this)),
       FState(std::make_unique<vcl::TFormState>()) {
     FState->Published = &Published;

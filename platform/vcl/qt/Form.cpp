@@ -120,7 +120,7 @@ TFormWindow& windowOf(const TForm& form) { return *widgetAs<TFormWindow>(form); 
 
 }  // namespace
 
-TControlWidgetPtr MakeFormWindow(TForm& form) { return makeWidget<TFormWindow>(form); }
+TControlWidgetPtr MakeFormWindow(TForm& form, const String&) { return makeWidget<TFormWindow>(form); }
 
 void RealiseForm(TForm& form) {
     TFormWindow& window = windowOf(form);

@@ -38,8 +38,11 @@ private:
     unsigned FBits = 0;
 };
 
+// Windows' own values; its <wingdi.h> defines them as macros where it comes first.
+#ifndef DEFAULT_CHARSET
 inline constexpr int ANSI_CHARSET = 0;
 inline constexpr int DEFAULT_CHARSET = 1;
+#endif
 
 class TControl;
 

@@ -1,0 +1,20 @@
+// The Win32 backend's side of the application object.
+#pragma once
+
+#include <windows.h>
+
+namespace vcl {
+
+// Initialises the application when the program has not done so yet; every window of
+// the library is made after it.
+void EnsureApplication();
+
+// Hands one message of this thread to its window, through the dialog manager when it
+// is for one of the library's forms, so that Tab, Space and Return work as in a dialog.
+void DispatchThreadMessage(MSG& message);
+
+// Handles every message waiting for this thread, without waiting for more. False once
+// a WM_QUIT has come, which it takes.
+bool ProcessMessages();
+
+}  // namespace vcl

@@ -1,0 +1,19 @@
+// What the Win32 backend keeps of the desktop for all its windows.
+#pragma once
+
+#include <windows.h>
+
+namespace vcl {
+
+// Registers a window class of this module once; later calls do nothing.
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background = nullptr);
+
+// The hidden top-level window that holds the windows of controls on no parent (a
+// message-only window would make its children message-only too).
+HWND ParkingWindow();
+
+// The screen's density in dots per inch (the process is aware of it, so this is the
+// screen's own, not 96 always).
+int ScreenPixelsPerInch();
+
+}  // namespace vcl

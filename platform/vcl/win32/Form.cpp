@@ -1,0 +1,275 @@
+// Forms on Win32: a top-level window of a class named after the form's class, its
+// controls as child windows, painted in the design's colours and font.
+#include "Application.h"
+#include "Backend.h"
+#include "Desktop.h"
+#include "Dispatch.h"
+#include "FormState.h"
+#include "Handle.h"
+#include "Layout.h"
+#include "Scaling.h"
+
+#include <vcl/Forms.h>
+#include <vcl/StdCtrls.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <utility>
+
+namespace vcl {
+namespace {
+
+// A form's window and what it paints with.
+struct TFormWindow : TControlWidget {
+    using TControlWidget::TControlWidget;
+    ~TFormWindow() override {
+        Destroy();  // before what it paints with
+        if (Font) DeleteObject(Font);
+        if (Background) DeleteObject(Background);
+    }
+
+    HFONT Font = nullptr;
+    HBRUSH Background = nullptr;
+    COLORREF BackColor = 0;
+    COLORREF TextColor = 0;
+    HWND Focus = nullptr;  // the control that had the focus when the form was last active
+};
+
+TFormWindow& windowOf(const TForm& form) { return static_cast<TFormWindow&>(form.Widget()); }
+
+COLORREF colorRef(TColor color) {
+    switch (color) {
+    case clBtnFace: return GetSysColor(COLOR_BTNFACE);
+    case clBtnText: return GetSysColor(COLOR_BTNTEXT);
+    case clWindow: return GetSysColor(COLOR_WINDOW);
+    case clWindowText: return GetSysColor(COLOR_WINDOWTEXT);
+    default: return static_cast<COLORREF>(color) & 0xFFFFFF;  // $00BBGGRR, as COLORREF
+    }
+}
+
+HFONT createFont(const TFont& font, int screenDpi, int designDpi) {
+    // The desktop's own face and size where the design names none.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    LOGFONTW logFont = metrics.lfMessageFont;
+    if (const String name = font.Name; !name.empty()) {
+        const std::wstring face = Wide(name);
+        std::wcsncpy(logFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+        logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
+    }
+    // As Windows reads it: < 0 the characters' height, > 0 the cell's.
+    if (const int height = font.Height; height != 0) {
+        const int pixels = FontPixels(height, screenDpi, designDpi);
+        logFont.lfHeight = height < 0 ? -pixels : pixels;
+        logFont.lfWidth = 0;
+    }
+    logFont.lfCharSet = static_cast<BYTE>(static_cast<int>(font.Charset));
+    const TFontStyles style = font.Style;
+    logFont.lfWeight = style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+    logFont.lfItalic = style.Contains(fsItalic);
+    logFont.lfUnderline = style.Contains(fsUnderline);
+    logFont.lfStrikeOut = style.Contains(fsStrikeOut);
+    return CreateFontIndirectW(&logFont);
+}
+
+RECT boundsInParent(HWND window) {
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+// Grows the window where its client area would not show every control whole.
+void growToShowControls(TForm& form) {
+    const HWND window = HandleOf(form);
+    LONG right = 0, bottom = 0;
+    for (int i = 0; i < form.ControlCount(); ++i)
+        if (const HWND control = HandleOf(*form.Controls(i)); control && IsWindowVisible(control)) {
+            const RECT bounds = boundsInParent(control);
+            right = std::max(right, bounds.right);
+            bottom = std::max(bottom, bounds.bottom);
+        }
+    RECT client;
+    GetClientRect(window, &client);
+    if (client.right >= right && client.bottom >= bottom) return;
+    RECT outer;
+    GetWindowRect(window, &outer);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + std::max(0L, right - client.right),
+                 outer.bottom - outer.top + std::max(0L, bottom - client.bottom),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void autoSize(TLabel& label, HWND window, HFONT font) {
+    const std::wstring text = Wide(label.Caption);
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    SetWindowPos(window, nullptr, 0, 0, extent.cx, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND firstInTabOrder(TForm& form) {
+    for (TWinControl* control : TabOrderOf(form))
+        if (const HWND window = HandleOf(*control); window && IsWindowVisible(window) && IsWindowEnabled(window))
+            return window;
+    return nullptr;
+}
+
+// What a form's window does beyond DefWindowProc; false leaves the message to it.
+bool handleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    TFormWindow& state = windowOf(form);
+    switch (message) {
+    case WM_COMMAND:
+        if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
+            if (auto* button = dynamic_cast<TButton*>(ControlOf(reinterpret_cast<HWND>(lParam)))) button->Click();
+            return true;
+        }
+        return LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL;  // Return or Escape with no button to click
+    case DM_GETDEFID:
+        // Return clicks the focused button, as on a dialog.
+        if (const HWND focus = GetFocus(); focus && GetParent(focus) == window && dynamic_cast<TButton*>(ControlOf(focus))) {
+            result = MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+            return true;
+        }
+        result = 0;
+        return true;
+    case WM_CTLCOLORSTATIC:  // labels, and read-only edits
+    case WM_CTLCOLORBTN:
+        SetTextColor(reinterpret_cast<HDC>(wParam), state.TextColor);
+        SetBkColor(reinterpret_cast<HDC>(wParam), state.BackColor);
+        result = reinterpret_cast<LRESULT>(state.Background);
+        return state.Background != nullptr;
+    case WM_CTLCOLOREDIT:
+        SetTextColor(reinterpret_cast<HDC>(wParam), state.TextColor);
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        return true;
+    case WM_ERASEBKGND: {
+        if (!state.Background) return false;
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, state.Background);
+        result = 1;
+        return true;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focus = GetFocus(); focus && IsChild(window, focus)) state.Focus = focus;
+        }
+        return false;
+    case WM_SETFOCUS: {
+        // The form passes the focus on to a control, as a dialog does.
+        HWND focus = state.Focus && IsWindow(state.Focus) && IsChild(window, state.Focus) ? state.Focus : nullptr;
+        if (!focus) focus = firstInTabOrder(form);
+        if (focus) SetFocus(focus);
+        return focus != nullptr;
+    }
+    case WM_CLOSE:
+        // The form stays and only hides, as a VCL form does; its owner destroys it.
+        ShowWindow(window, SW_HIDE);
+        if (Application->MainForm() == &form) PostQuitMessage(0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A form under construction or destruction is not yet, or no longer, a TForm.
+    if (auto* form = dynamic_cast<TForm*>(ControlOf(window)); form && TFormState::Loaded(*form)) {
+        LRESULT result = 0;
+        bool handled = false;
+        Dispatch([&] { handled = handleFormMessage(*form, window, message, wParam, lParam, result); });
+        if (handled) return result;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TControlWidgetPtr MakeFormWindow(TForm& form, const String& className) {
+    EnsureApplication();
+    TControlWidgetPtr widget(new TFormWindow(form));
+    // Named after the form's class, as the VCL names it.
+    const std::wstring windowClass = Wide(className);
+    RegisterWindowClass(windowClass.c_str(), &formProcedure);
+    const HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, windowClass.c_str(), L"",
+                                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                        nullptr);
+    if (!window) throw Exception("cannot make the window of " + className + ": error " + IntToStr(static_cast<int>(GetLastError())));
+    // Only now: the form is not yet a TForm while its window is being made.
+    Attach(*widget, window);
+    return widget;
+}
+
+void RealiseForm(TForm& form) {
+    TFormWindow& state = windowOf(form);
+    const HWND window = state.Handle;
+    if (!window) return;
+    const int screenDpi = ScreenPixelsPerInch();
+    const int designDpi = form.PixelsPerInch;
+
+    const HFONT font = createFont(*form.Font, screenDpi, designDpi);
+    const HFONT oldFont = std::exchange(state.Font, font);
+    state.BackColor = colorRef(form.Color);
+    state.TextColor = colorRef(form.Font->Color);
+    const HBRUSH oldBackground = std::exchange(state.Background, CreateSolidBrush(state.BackColor));
+
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        TControl* control = form.Controls(i);
+        const HWND child = HandleOf(*control);
+        if (!child) continue;
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        const TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
+        SetWindowPos(child, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize) autoSize(*label, child, font);
+    }
+    // Tab follows the order of the children, so that order is the tab order.
+    HWND previous = HWND_TOP;
+    for (TWinControl* control : TabOrderOf(form))
+        if (const HWND child = HandleOf(*control)) {
+            SetWindowPos(child, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            previous = child;
+        }
+    if (oldFont) DeleteObject(oldFont);
+    if (oldBackground) DeleteObject(oldBackground);
+    InvalidateRect(window, nullptr, TRUE);
+    growToShowControls(form);
+}
+
+void PlaceFormWindow(TForm& form) {
+    const HWND window = HandleOf(form);
+    if (!window) return;
+    const int screenDpi = ScreenPixelsPerInch();
+    const int designDpi = form.PixelsPerInch;
+    auto scale = [&](int value) { return MulDiv(value, screenDpi, designDpi); };
+    SetWindowPos(window, nullptr, scale(form.Left), scale(form.Top), scale(form.Width), scale(form.Height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    growToShowControls(form);
+}
+
+}  // namespace vcl
+
+void TForm::Show() {
+    const HWND window = vcl::HandleOf(*this);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    UpdateWindow(window);
+}
+
+void TForm::Close() { SendMessageW(vcl::HandleOf(*this), WM_CLOSE, 0, 0); }
+
+bool TForm::Visible() const { return IsWindowVisible(vcl::HandleOf(*this)) != FALSE; }
+
+String TForm::GetCaption() const { return vcl::TextOf(vcl::HandleOf(*this)); }
+
+void TForm::SetCaption(const String& value) { vcl::SetText(vcl::HandleOf(*this), value); }

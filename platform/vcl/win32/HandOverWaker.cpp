@@ -1,0 +1,60 @@
+#include "HandOverWaker.h"
+
+#include "Desktop.h"
+#include "Dispatch.h"
+
+#include <vcl/SysUtils.h>
+
+#include <windows.h>
+
+namespace vcl {
+namespace {
+
+constexpr UINT kWakeUp = WM_APP;
+constexpr UINT_PTR kFrameTimer = 1;
+
+LRESULT CALLBACK wakerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case kWakeUp:
+        Dispatch([] { THandOver::Instance().WokenUp(); });
+        return 0;
+    case WM_TIMER:
+        if (wParam != kFrameTimer) break;
+        KillTimer(window, kFrameTimer);
+        Dispatch([] { THandOver::Instance().FrameEnded(); });
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class TWin32Waker : public THandOverWaker {
+public:
+    TWin32Waker() {
+        RegisterWindowClass(L"vcl.HandOver", &wakerProcedure);
+        FWindow = CreateWindowExW(0, L"vcl.HandOver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+        if (!FWindow) throw Exception("cannot make the hand-over's window: error " + IntToStr(static_cast<int>(GetLastError())));
+    }
+    // What is still posted to the window goes with it.
+    ~TWin32Waker() override { DestroyWindow(FWindow); }
+
+    TWin32Waker(const TWin32Waker&) = delete;
+    TWin32Waker& operator=(const TWin32Waker&) = delete;
+
+    void PostWakeUp() override { PostMessageW(FWindow, kWakeUp, 0, 0); }
+
+    void StartFrameTimer(std::chrono::milliseconds wait) override {
+        SetTimer(FWindow, kFrameTimer, static_cast<UINT>(wait.count()), nullptr);
+    }
+
+private:
+    HWND FWindow = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<THandOverWaker> MakeHandOverWaker() { return std::make_unique<TWin32Waker>(); }
+
+}  // namespace vcl

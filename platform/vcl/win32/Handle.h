@@ -1,0 +1,53 @@
+// The window behind a control on Win32. The control owns it: its deleter destroys
+// the window, unless Windows has destroyed it already (a parent that went first),
+// which the window's property tells.
+#pragma once
+
+#include <vcl/Controls.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace vcl {
+
+struct TControlWidget {
+    explicit TControlWidget(TControl& control) : Control(control) {}
+    virtual ~TControlWidget() { Destroy(); }
+    TControlWidget(const TControlWidget&) = delete;
+    TControlWidget& operator=(const TControlWidget&) = delete;
+
+    // Destroys the window unless Windows did (its children go with it); its messages
+    // no longer reach the control from the start.
+    void Destroy();
+
+    TControl& Control;
+    HWND Handle = nullptr;
+};
+
+// The window of a control; nullptr once it is gone.
+HWND HandleOf(const TControl& control);
+
+// The control behind one of the library's windows, or nullptr for any other window.
+TControl* ControlOf(HWND window);
+
+// Marks a new window as the control's, so that ControlOf finds it, and gives a child
+// window an identifier of its own (never IDOK or IDCANCEL, which the dialog manager
+// sends for Return and Escape).
+void Attach(TControlWidget& widget, HWND window);
+
+// A new child window of a standard class (EDIT, BUTTON, STATIC) for a control, on the
+// library's hidden parking window until the control is placed on a parent. Throws
+// Exception when Windows refuses it.
+TControlWidgetPtr MakeChildWindow(TControl& control, const wchar_t* windowClass, DWORD style,
+                                  DWORD extendedStyle = 0);
+
+// UTF-8 to UTF-16 and back, for the W functions.
+std::wstring Wide(const String& text);
+String Narrow(const std::wstring& text);
+
+// A window's text, and setting it.
+String TextOf(HWND window);
+void SetText(HWND window, const String& text);
+
+}  // namespace vcl

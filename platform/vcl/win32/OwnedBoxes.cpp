@@ -1,0 +1,65 @@
+#include "OwnedBoxes.h"
+
+#include "Handle.h"
+
+#include <vcl/Forms.h>
+
+#include <windows.h>
+
+#include <cwchar>
+
+namespace vcl {
+namespace {
+
+// On a box that disabled its owner: the owner to enable again when it goes.
+const wchar_t kDisabledOwner[] = L"vcl.disabledOwner";
+
+HHOOK hook = nullptr;
+
+bool isDialogBox(HWND window) {
+    wchar_t className[16];
+    return GetClassNameW(window, className, 16) > 0 && std::wcscmp(className, L"#32770") == 0;
+}
+
+HWND boxOwner() {
+    const HWND active = GetActiveWindow();
+    if (active && IsWindowVisible(active) && dynamic_cast<TForm*>(ControlOf(active))) return active;
+    if (TForm* main = Application->MainForm())
+        if (const HWND window = HandleOf(*main); window && IsWindowVisible(window)) return window;
+    return nullptr;
+}
+
+LRESULT CALLBACK boxHook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_CREATEWND) {
+        const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+        if (!create.hwndParent && !(create.style & WS_CHILD) && isDialogBox(window)) {
+            if (const HWND owner = boxOwner()) {
+                // The creation parameters' owner is read before the hook runs; this one counts.
+                SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+                if (IsWindowEnabled(owner)) {
+                    SetPropW(window, kDisabledOwner, owner);
+                    EnableWindow(owner, FALSE);
+                }
+            }
+        }
+    } else if (code == HCBT_DESTROYWND) {
+        // Enabled before the box goes, so that the owner, not another program, is
+        // activated after it.
+        if (const auto owner = static_cast<HWND>(RemovePropW(window, kDisabledOwner))) EnableWindow(owner, TRUE);
+    }
+    return CallNextHookEx(hook, code, wParam, lParam);
+}
+
+}  // namespace
+
+void OwnBoxes(bool own) {
+    if (own && !hook) {
+        hook = SetWindowsHookExW(WH_CBT, &boxHook, nullptr, GetCurrentThreadId());
+    } else if (!own && hook) {
+        UnhookWindowsHookEx(hook);
+        hook = nullptr;
+    }
+}
+
+}  // namespace vcl

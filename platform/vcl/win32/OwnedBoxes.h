@@ -1,0 +1,16 @@
+// Boxes owned by the window. MessageBoxA's boxes come without an owner where the
+// program passes none (the timer's and the exception box, as the VCL's do); an
+// unowned box is a window of its own, which the user can lose behind the main window
+// while that window still takes clicks, so that a second click opens a second box.
+// While boxes are owned, every box made on the window's thread without an owner gets
+// one: the thread's active form, else the main form when it shows; the owner is
+// disabled while its box shows, as it would be had it been passed. A box made while
+// no form shows keeps no owner and still shows.
+#pragma once
+
+namespace vcl {
+
+// Window's thread: starts or stops owning the boxes made on it.
+void OwnBoxes(bool own);
+
+}  // namespace vcl

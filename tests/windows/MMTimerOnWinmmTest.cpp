@@ -1,0 +1,86 @@
+// TMMTimer on the real winmm: the device's range and the clamping to it, ticks at the
+// delay, and a stop after which no tick comes. No box may show.
+#include "BoxWatcher.h"
+
+#include <MMTimer.h>
+#include <WaitUntil.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <limits>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::Clock;
+using testing_support::waitUntil;
+
+struct Counter {
+    void Tick() { ticks.fetch_add(1); }
+    std::atomic<long> ticks{0};
+};
+
+// Another event of the service, to wait on while checking that nothing else ticks.
+void waitForOtherTicks(int count) {
+    static std::atomic<int> ticks;
+    ticks = 0;
+    const UINT id = timeSetEvent(1, 1, [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ++ticks; }, 0,
+                                 TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(waitUntil([&] { return ticks >= count; }));
+    timeKillEvent(id);
+}
+
+class MMTimerOnWinmmTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::takeBoxes(); }
+    void TearDown() override { EXPECT_TRUE(test::takeBoxes().empty()) << "a box showed"; }
+};
+
+TEST_F(MMTimerOnWinmmTest, TakesTheDevicesRangeAndClampsEveryResolutionToIt) {
+    TIMECAPS caps{};
+    ASSERT_EQ(timeGetDevCaps(&caps, sizeof caps), TIMERR_NOERROR);
+    ASSERT_GE(caps.wPeriodMin, 1u);
+    ASSERT_GT(caps.wPeriodMax, caps.wPeriodMin + 1);
+
+    TMMTimer timer;
+    EXPECT_EQ(timer.TimeCaps().wPeriodMin, caps.wPeriodMin);
+    EXPECT_EQ(timer.TimeCaps().wPeriodMax, caps.wPeriodMax);
+    EXPECT_EQ(timer.Resolution(), 5u);
+
+    constexpr UINT kLargest = std::numeric_limits<UINT>::max();
+    const struct {
+        UINT value;
+        UINT resolution;
+    } cases[] = {{0, caps.wPeriodMin},          {caps.wPeriodMin, caps.wPeriodMin},
+                 {caps.wPeriodMin + 1, caps.wPeriodMin + 1}, {caps.wPeriodMax, caps.wPeriodMax},
+                 {caps.wPeriodMax + 1, caps.wPeriodMax},     {kLargest, caps.wPeriodMax}};
+    for (const auto& c : cases) {
+        timer.SetResolution(c.value);
+        EXPECT_EQ(timer.Resolution(), c.resolution) << "SetResolution(" << c.value << ")";
+    }
+}
+
+TEST_F(MMTimerOnWinmmTest, TicksAtTheDelayAndNoMoreOnceStopped) {
+    Counter counter;
+    TMMTimer timer;
+    timer.FOnTimer = TBoundHandler::Bind<&Counter::Tick>(&counter);
+    timer.SetResolution(1);
+    timer.FInterval = 5;
+    const Clock::time_point start = Clock::now();
+    timer.SetEnabled(true);
+    ASSERT_NE(timer.TimerID(), 0u);
+    ASSERT_TRUE(waitUntil([&] { return counter.ticks >= 100; }));
+    // The hundredth tick is due at 500 ms; winmm under Wine delivers some a little early.
+    EXPECT_GE(Clock::now() - start, 490ms);
+
+    timer.SetEnabled(false);
+    EXPECT_EQ(timer.TimerID(), 0u);
+    const long stopped = counter.ticks;
+    waitForOtherTicks(50);  // ten of the stopped event's periods
+    EXPECT_EQ(counter.ticks, stopped);
+}
+
+}  // namespace

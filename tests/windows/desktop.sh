@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The desktop that Windows programs of a build run on under Wine: a Wine prefix in the
+# build folder, a persistent wine server, and a private X server (Xvfb) with a window
+# manager (openbox). Sourced by wine.sh, which starts it when needed; run by hand or by
+# CTest's cleanup to end it:
+#     tests/windows/desktop.sh stop <build dir>
+
+desktop_state() { echo "$1/wine-desktop"; }
+
+desktop_environment() {
+    export WINEPREFIX=$1/wine
+    export WINEDEBUG=-all
+    # No offer to install Mono or Gecko while the prefix is made: a dialog nobody sees.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    unset WAYLAND_DISPLAY
+    mkdir -p "$(desktop_state "$1")"
+}
+
+# The X server answers and has its window manager (a process that is gone may linger
+# as a zombie, which kill -0 would take for alive).
+desktop_alive() {
+    local state=$1
+    [ -s "$state/display" ] && DISPLAY=$(cat "$state/display") wmctrl -m >/dev/null 2>&1
+}
+
+# Starts whatever of the desktop is not running; the caller holds the state's lock on
+# file descriptor 9, which what it starts must not inherit, or the lock would stay held.
+desktop_start() {
+    local build=$1 loader=$2 state
+    state=$(desktop_state "$build")
+    if ! desktop_alive "$state"; then
+        desktop_stop "$build"
+        : >"$state/display"
+        # Xvfb picks a free display itself and writes its number once it is ready.
+        setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+            3>"$state/display.new" </dev/null >/dev/null 2>&1 9>&- &
+        echo $! >"$state/xvfb.pid"
+        local deadline=$((SECONDS + 60))
+        until [ -s "$state/display.new" ]; do
+            [ $SECONDS -lt $deadline ] || { echo "Xvfb did not start" >&2; return 1; }
+            sleep 0.1
+        done
+        echo ":$(head -n 1 "$state/display.new")" >"$state/display"
+        rm -f "$state/display.new"
+        DISPLAY=$(cat "$state/display") setsid openbox --sm-disable </dev/null >/dev/null 2>&1 9>&- &
+        echo $! >"$state/openbox.pid"
+        deadline=$((SECONDS + 60))
+        until DISPLAY=$(cat "$state/display") wmctrl -m >/dev/null 2>&1; do
+            [ $SECONDS -lt $deadline ] || { echo "openbox did not start" >&2; return 1; }
+            sleep 0.1
+        done
+    fi
+    export DISPLAY
+    DISPLAY=$(cat "$state/display")
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+    fi
+    # One server for the whole run; a second start finds it running and just ends.
+    setsid wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
+}
+
+desktop_stop() {
+    local build=$1 state name
+    state=$(desktop_state "$build")
+    if [ -d "$WINEPREFIX" ]; then
+        wineserver -k 2>/dev/null || true
+    fi
+    for name in openbox xvfb; do
+        if [ -s "$state/$name.pid" ]; then
+            kill "$(cat "$state/$name.pid")" 2>/dev/null || true
+            rm -f "$state/$name.pid"
+        fi
+    done
+    rm -f "$state/display" "$state"/output.*
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -euo pipefail
+    [ "${1:-}" = stop ] && [ -n "${2:-}" ] || { echo "usage: $0 stop <build dir>" >&2; exit 2; }
+    build=$(cd "$2" && pwd)
+    desktop_environment "$build"
+    desktop_stop "$build"
+fi

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs a Windows program of a build under Wine: CTest's emulator for the Windows
+# presets, and how to run one by hand:
+#     tests/windows/wine.sh <build dir> <wine loader> <program.exe> [args...]
+# Everything lives in the build folder: the Wine prefix, and one desktop for the whole
+# run (a private X server with a window manager, and a persistent wine server), which
+# the first program to need it starts. tests/windows/desktop.sh stop ends it.
+#
+# What Wine starts on the side (its server, services, explorer) must not inherit the
+# caller's output: CTest waits for every holder of a test's output pipe to go before it
+# ends the test. So the program writes to a file, which is shown once it has ended
+# (with Windows' \r\n as \n), and its exit code passes through.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+loader=$2
+shift 2
+
+if [ ! -x "$loader" ]; then
+    case "$loader" in
+    */wine) echo "32-bit Wine is not installed ($loader): the 32-bit build's programs cannot run here (Debian: wine32, with the i386 architecture)" >&2 ;;
+    *) echo "Wine is not installed ($loader): Debian's wine64 provides it" >&2 ;;
+    esac
+    exit 1
+fi
+
+source "$(dirname "$0")/desktop.sh"
+desktop_environment "$build"
+( flock 9; desktop_start "$build" "$loader" ) 9>"$(desktop_state "$build")/lock"
+DISPLAY=$(cat "$(desktop_state "$build")/display")
+export DISPLAY
+
+output=$(mktemp "$(desktop_state "$build")/output.XXXXXX")
+trap 'rm -f "$output"' EXIT
+set +e
+"$loader" "$@" </dev/null >"$output" 2>&1
+status=$?
+set -e
+tr -d '\r' <"$output"
+exit $status
