@@ -61,22 +61,28 @@ manual=usr/share/man/man1/mmtimer.1.gz
 gzip -t "$manual"
 zcat "$manual" | head -n 1 | grep -q '^\.TH MMTIMER 1 ' || fail "$manual is no page of section 1"
 
-# The package that holds a library where the loader finds it; with /usr merged, dpkg
-# may know the file by its other path.
-owner() {
-    local path=$1 candidate
-    for candidate in "$path" "/usr$path" "${path#/usr}"; do
-        dpkg-query -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1 | grep . && return 0
-    done
-    return 1
-}
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for font in fonts-dejavu-core fonts-wine; do
     grep -qx "$font" <<<"$depends" || fail "Depends lacks $font: $(field Depends)"
 done
-for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldd "$program" | awk -v lib="$library" '$1 == lib { print $3 }')
-    holder=$(owner "$path") || fail "no package holds $library ($path)"
+
+# Each library the program needs, where the loader finds it, and the package that holds
+# it. One query for all, as each reads the whole dpkg database; with /usr merged, dpkg
+# may know a file by its other path, so both are asked for.
+needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+declare -A found
+while read -r library _ path _; do found[$library]=$path; done < <(ldd "$program")
+candidates=()
+for library in $needed; do
+    path=${found[$library]:-}
+    [ -n "$path" ] || fail "the loader does not find $library"
+    candidates+=("$path" "/usr$path" "${path#/usr}")
+done
+owners=$(dpkg-query -S "${candidates[@]}" 2>/dev/null || true)
+for library in $needed; do
+    holder=$(awk -F': ' -v lib="$library" '{ n = split($2, part, "/") }
+        part[n] == lib { sub(/:.*/, "", $1); print $1; exit }' <<<"$owners")
+    [ -n "$holder" ] || fail "no package holds $library (${found[$library]})"
     grep -qx "$holder" <<<"$depends" || fail "Depends lacks $holder for $library: $(field Depends)"
 done
 echo "$name: $(wc -l <<<"$files") files, metadata $id, Depends: $(field Depends)"
