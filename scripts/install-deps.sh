@@ -4,10 +4,12 @@
 # To build and run the program.
 MMTIMER_RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
 # To build and run every test as well; the desktop tests run the program on a private
-# X server with a window manager and drive it from outside; the fuzz preset needs clang
-# with its libFuzzer runtime, and llvm's symbolizer puts names in its reports.
+# X server with a window manager and drive it from outside; the package test makes the
+# Debian package (dpkg-shlibdeps) and validates its metadata (appstreamcli); the fuzz
+# preset needs clang with its libFuzzer runtime, and llvm's symbolizer puts names in its
+# reports.
 MMTIMER_TEST_PACKAGES=("${MMTIMER_RUN_PACKAGES[@]}" libgtest-dev
-    xvfb openbox xdotool wmctrl x11-apps x11-utils desktop-file-utils
+    xvfb openbox xdotool wmctrl x11-apps x11-utils desktop-file-utils dpkg-dev appstream
     clang libclang-rt-dev llvm)
 
 install_missing_packages() {

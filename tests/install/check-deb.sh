@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The Debian package, unpacked into a scratch root as dpkg would lay it out: its name,
+# its files and nothing else, the desktop entry, the metadata and the manual page, its
+# dependencies, and the program it installs, run on a desktop and closed by the window
+# manager with exit code 0.
+# Usage: check-deb.sh <version> <build dir>|<package.deb>
+#   Given a build folder, makes the package from it with cpack ($CPACK, or cpack).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+version=$1
+source "$here/../e2e/common.sh"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if [ -d "$2" ]; then
+    "${CPACK:-cpack}" -G DEB --config "$2/CPackConfig.cmake" -B "$scratch/out" >/dev/null
+    package=$(echo "$scratch"/out/*.deb)
+else
+    package=$2
+fi
+
+field() { dpkg-deb -f "$package" "$1"; }
+[ "$(field Version)" = "$version" ] || fail "version $(field Version), not $version"
+name=mmtimer_${version}_$(field Architecture).deb
+[ "$(basename "$package")" = "$name" ] || fail "the package is $(basename "$package"), not $name"
+
+root=$scratch/root
+dpkg-deb -x "$package" "$root"
+cd "$root"
+
+# The metadata file is named after the id inside it, as software centres expect.
+metainfo=$(echo usr/share/metainfo/*.metainfo.xml)
+[ -f "$metainfo" ] || fail "no single metadata file in usr/share/metainfo: $metainfo"
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+[ "$metainfo" = "usr/share/metainfo/$id.metainfo.xml" ] || fail "$metainfo holds the id $id"
+
+expected="usr/bin/mmtimer
+usr/share/applications/mmtimer.desktop
+usr/share/icons/hicolor/scalable/apps/mmtimer.svg
+usr/share/man/man1/mmtimer.1.gz
+$metainfo"
+files=$(find . -type f -printf '%P\n' | sort)
+[ "$files" = "$(sort <<<"$expected")" ] || fail "the package holds:"$'\n'"$files"
+
+program=usr/bin/mmtimer
+[ -x "$program" ] || fail "$program is not executable"
+if readelf -S "$program" | grep -q '\.debug_info'; then fail "$program is not stripped"; fi
+
+entry=usr/share/applications/mmtimer.desktop
+desktop-file-validate "$entry"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+[ "usr/bin/$exec_line" = "$program" ] || fail "the menu runs '$exec_line', not the program in /usr/bin"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -f "usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no icon named $icon"
+
+appstreamcli validate --no-net "$metainfo"
+grep -q '<launchable type="desktop-id">mmtimer.desktop</launchable>' "$metainfo" ||
+    fail "the metadata does not launch mmtimer.desktop"
+
+manual=usr/share/man/man1/mmtimer.1.gz
+gzip -t "$manual"
+zcat "$manual" | head -n 1 | grep -q '^\.TH MMTIMER 1 ' || fail "$manual is no page of section 1"
+
+depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+for font in fonts-dejavu-core fonts-wine; do
+    grep -qx "$font" <<<"$depends" || fail "Depends lacks $font: $(field Depends)"
+done
+
+# Each library the program needs, where the loader finds it, and the package that holds
+# it. One query for all, as each reads the whole dpkg database; with /usr merged, dpkg
+# may know a file by its other path, so both are asked for.
+needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+declare -A found
+while read -r library _ path _; do found[$library]=$path; done < <(ldd "$program")
+candidates=()
+for library in $needed; do
+    path=${found[$library]:-}
+    [ -n "$path" ] || fail "the loader does not find $library"
+    candidates+=("$path" "/usr$path" "${path#/usr}")
+done
+owners=$(dpkg-query -S "${candidates[@]}" 2>/dev/null || true)
+for library in $needed; do
+    holder=$(awk -F': ' -v lib="$library" '{ n = split($2, part, "/") }
+        part[n] == lib { sub(/:.*/, "", $1); print $1; exit }' <<<"$owners")
+    [ -n "$holder" ] || fail "no package holds $library (${found[$library]})"
+    grep -qx "$holder" <<<"$depends" || fail "Depends lacks $holder for $library: $(field Depends)"
+done
+echo "$name: $(wc -l <<<"$files") files, metadata $id, Depends: $(field Depends)"
+
+"$here/../e2e/with-desktop.sh" "$here/../e2e/window-e2e.sh" "$root/$program" running
