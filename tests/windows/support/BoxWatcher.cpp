@@ -35,7 +35,8 @@ Box read(HWND box) {
          child = FindWindowExW(box, child, nullptr, nullptr)) {
         if (!isClass(child, L"Static")) continue;
         if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-            read.errorIcon = true;
+            // A box without an icon may keep its icon's static, empty.
+            read.errorIcon = SendMessageW(child, STM_GETICON, 0, 0) != 0;
         } else if (GetWindowTextW(child, text, 4096) > 0) {
             read.text = narrow(text);
         }

@@ -1,0 +1,30 @@
+// The window on the Win32 backend with the real winmm, made and shown for each test.
+#pragma once
+
+#include "Win32Gui.h"
+
+#include <Form1Inspector.h>
+#include <Unit1.h>
+
+#include <climits>
+
+class WindowTest : public test::Win32GuiTest {
+protected:
+    void SetUp() override {
+        Win32GuiTest::SetUp();
+        ASSERT_EQ(vcl::ScreenPixelsPerInch(), 96);
+        Application->CreateForm(&Form1);
+        Form1->Show();
+        test::processMessages();
+    }
+
+    void TearDown() override {
+        Application->DestroyComponents();
+        Form1 = nullptr;
+        EXPECT_TRUE(test::takeBoxes().empty()) << "an unexpected box";
+        Win32GuiTest::TearDown();
+    }
+
+    static const TMMTimer& timer() { return TForm1Inspector::Timer(*Form1); }
+    static int counter() { return StrToIntDef(Form1->EditCounter->Text, INT_MIN); }
+};

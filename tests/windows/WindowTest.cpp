@@ -1,0 +1,178 @@
+// The window on the Win32 backend, with the real winmm: its design as realised at
+// 96 dpi, what Enable and Disable hand to the timer, the box for a refused delay, and
+// destruction while it ticks.
+#include "WindowFixture.h"
+
+#include <chrono>
+#include <climits>
+#include <cwctype>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using test::click;
+using test::handle;
+
+
+std::wstring classOf(HWND window) {
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    std::wstring lower(name);
+    for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
+    return lower;
+}
+
+LONG_PTR styleOf(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
+
+TEST_F(WindowTest, EveryControlHasItsClassPlaceStyleAndText) {
+    const HWND window = handle(Form1);
+    EXPECT_EQ(classOf(window), L"tform1");
+    EXPECT_EQ(String(Form1->Caption), "Form1");
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer, (RECT{342, 168, 342 + 150, 168 + 142}));  // the design's, times 96 / 120
+
+    struct Control {
+        TControl* control;
+        const wchar_t* windowClass;
+        RECT bounds;
+        const char* text;
+    };
+    const Control controls[] = {
+        {Form1->EditCounter, L"edit", {64, 6, 64 + 71, 6 + 19}, "0"},
+        {Form1->Button1, L"button", {6, 90, 6 + 60, 90 + 20}, "Enable"},
+        {Form1->Button2, L"button", {77, 90, 77 + 60, 90 + 20}, "Disable"},
+        {Form1->Label1, L"static", {19, 6, 19 + 39, 6 + 20}, "Counter"},
+        {Form1->EditInterval, L"edit", {64, 38, 64 + 71, 38 + 19}, "10"},
+        {Form1->Label2, L"static", {26, 38, 26 + 33, 38 + 20}, "Delay"},
+        {Form1->EditResolution, L"edit", {64, 64, 64 + 71, 64 + 19}, "5"},
+        {Form1->Label3, L"static", {0, 64, 0 + 58, 64 + 20}, "Resolution"},
+    };
+    RECT client;
+    GetClientRect(window, &client);
+    for (const Control& c : controls) {
+        const HWND control = handle(c.control);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GetParent(control), window);
+        EXPECT_EQ(classOf(control), c.windowClass);
+        EXPECT_EQ(test::boundsInParent(control), c.bounds);
+        EXPECT_TRUE(IsWindowVisible(control));
+        EXPECT_LE(c.bounds.right, client.right);  // shows whole
+        EXPECT_LE(c.bounds.bottom, client.bottom);
+        EXPECT_EQ(vcl::TextOf(control), c.text);
+        if (c.windowClass == std::wstring(L"static")) {
+            EXPECT_EQ(styleOf(control) & (SS_TYPEMASK | SS_CENTERIMAGE), SS_RIGHT | SS_CENTERIMAGE);
+        } else if (c.windowClass == std::wstring(L"edit")) {
+            EXPECT_TRUE(styleOf(control) & ES_AUTOHSCROLL);
+            EXPECT_TRUE(GetWindowLongPtrW(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+            EXPECT_EQ((styleOf(control) & ES_READONLY) != 0, c.control == Form1->EditCounter);
+        }
+        if (c.windowClass != std::wstring(L"static")) {
+            EXPECT_TRUE(styleOf(control) & WS_TABSTOP);
+        }
+    }
+}
+
+TEST_F(WindowTest, TheDesignsFontFitsEveryLabel) {
+    LOGFONTW font{};
+    const auto shown = reinterpret_cast<HFONT>(SendMessageW(handle(Form1->Label1), WM_GETFONT, 0, 0));
+    ASSERT_TRUE(GetObjectW(shown, sizeof font, &font));
+    EXPECT_EQ(std::wstring(font.lfFaceName), L"MS Sans Serif");
+    EXPECT_EQ(font.lfHeight, -10);  // 13 pixels at 120 dpi
+
+    for (const TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3}) {
+        const HWND window = handle(label);
+        const std::wstring text = vcl::Wide(label->Caption);
+        const HDC dc = GetDC(window);
+        const HGDIOBJ previous = SelectObject(dc, shown);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, previous);
+        ReleaseDC(window, dc);
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_LE(extent.cx, client.right) << String(label->Caption) << " is cut";
+        EXPECT_LE(extent.cy, client.bottom) << String(label->Caption) << " is cut";
+    }
+}
+
+TEST_F(WindowTest, EnableWithTheStartTextsCountsAtTheDelay) {
+    const auto start = std::chrono::steady_clock::now();
+    click(Form1->Button1);
+    EXPECT_NE(timer().TimerID(), 0u);
+    EXPECT_EQ(timer().FInterval, 10u);
+    EXPECT_EQ(timer().Resolution(), 5u);
+    ASSERT_TRUE(test::waitFor([] { return counter() >= 20; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 190ms);  // never ahead of the ticks
+    EXPECT_EQ(Form1->EditInterval->Text, "10");  // the fields are never rewritten
+    EXPECT_EQ(Form1->EditResolution->Text, "5");
+}
+
+TEST_F(WindowTest, ADelayOfZeroShowsOneBoxOwnedByTheWindowAndNothingTicks) {
+    Form1->EditInterval->Text = "0";
+    click(Form1->Button1);
+    const std::vector<test::Box> boxes = test::takeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "fails to create timer event");
+    EXPECT_EQ(boxes[0].caption, "TMMTimer Error");
+    EXPECT_FALSE(boxes[0].errorIcon);
+    EXPECT_EQ(boxes[0].owner, handle(Form1));
+    EXPECT_TRUE(IsWindowEnabled(handle(Form1))) << "enabled again once the box went";
+    EXPECT_EQ(timer().TimerID(), 0u);
+    EXPECT_EQ(Form1->EditCounter->Text, "0");
+
+    Form1->EditInterval->Text = "1";  // the user mends the delay and tries again
+    click(Form1->Button1);
+    ASSERT_TRUE(test::waitFor([] { return counter() >= 1; }));
+}
+
+TEST_F(WindowTest, DisableStopsTheCountAndEnableGoesOnFromIt) {
+    Form1->EditInterval->Text = "1";
+    click(Form1->Button1);
+    ASSERT_TRUE(test::waitFor([] { return counter() >= 20; }));
+    click(Form1->Button2);
+    EXPECT_EQ(timer().TimerID(), 0u);
+    CheckSynchronize();  // increments of ticks before the stop
+    const int stopped = counter();
+
+    static std::atomic<int> otherTicks;  // another event, to wait on
+    otherTicks = 0;
+    const UINT other = timeSetEvent(1, 1, [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ++otherTicks; }, 0,
+                                    TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+    ASSERT_TRUE(test::waitFor([] { return otherTicks >= 30; }));
+    timeKillEvent(other);
+    CheckSynchronize();
+    EXPECT_EQ(counter(), stopped);
+
+    click(Form1->Button1);
+    ASSERT_TRUE(test::waitFor([&] { return counter() >= stopped + 5; }));
+}
+
+TEST_F(WindowTest, TheCounterWrapsFromTheLargestToTheSmallestInteger) {
+    Form1->EditCounter->Text = "2147483647";
+    for (const char* expected : {"-2147483648", "-2147483647"}) {
+        std::thread([] { TForm1Inspector::Tick(*Form1); }).join();  // as the service calls it
+        ASSERT_TRUE(test::waitFor([&] { return Form1->EditCounter->Text == expected; }))
+            << "counter shows " << static_cast<String>(Form1->EditCounter->Text);
+    }
+}
+
+// Destroying the window while ticks pour in at delay 1 and increments still wait for
+// the window's thread: none may reach a destroyed control, and the timer goes first.
+TEST_F(WindowTest, DestroyedWhileTickingLeavesNoIncrementBehind) {
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        if (Form1 == nullptr) Application->CreateForm(&Form1);
+        Form1->EditInterval->Text = "1";
+        click(Form1->Button1);
+        ASSERT_TRUE(test::waitFor([] { return counter() >= 1; }));
+        Sleep(3);  // ticks pile up unhandled
+        delete Form1;
+        Form1 = nullptr;
+        test::processMessages();
+        CheckSynchronize();
+    }
+}
+
+}  // namespace
