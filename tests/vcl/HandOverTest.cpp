@@ -1,9 +1,8 @@
 // TThread::Queue: calls from another thread reach the window's thread, all of them,
 // in order, coalesced into few wake-ups; calls for destroyed components never run.
+// The same tests run on each backend's waker.
 #include "GuiSupport.h"
 #include "HandOver.h"
-
-#include <QCoreApplication>
 
 #include <chrono>
 #include <thread>
@@ -110,7 +109,7 @@ public:
 class TLoopingRecorder : public TRecorder {
 public:
     using TRecorder::TRecorder;
-    ~TLoopingRecorder() override { QCoreApplication::processEvents(); }
+    ~TLoopingRecorder() override { test::processMessages(); }
 };
 
 TEST_F(HandOverTest, CallsForADestroyedComponentNeverRun) {

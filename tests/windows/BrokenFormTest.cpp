@@ -1,6 +1,6 @@
 // The program built with a broken design, on the Win32 backend: WinMain shows the
 // exception in a box, never runs the message loop and returns 0.
-#include "Win32Gui.h"
+#include "GuiSupport.h"
 
 #include <Unit1.h>
 

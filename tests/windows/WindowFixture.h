@@ -1,17 +1,17 @@
 // The window on the Win32 backend with the real winmm, made and shown for each test.
 #pragma once
 
-#include "Win32Gui.h"
+#include "GuiSupport.h"
 
 #include <Form1Inspector.h>
 #include <Unit1.h>
 
 #include <climits>
 
-class WindowTest : public test::Win32GuiTest {
+class WindowTest : public test::GuiTest {
 protected:
     void SetUp() override {
-        Win32GuiTest::SetUp();
+        GuiTest::SetUp();
         ASSERT_EQ(vcl::ScreenPixelsPerInch(), 96);
         Application->CreateForm(&Form1);
         Form1->Show();
@@ -22,7 +22,7 @@ protected:
         Application->DestroyComponents();
         Form1 = nullptr;
         EXPECT_TRUE(test::takeBoxes().empty()) << "an unexpected box";
-        Win32GuiTest::TearDown();
+        GuiTest::TearDown();
     }
 
     static const TMMTimer& timer() { return TForm1Inspector::Timer(*Form1); }

@@ -7,6 +7,7 @@
 #include <vcl.h>
 #include <windows.h>
 
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ struct Box {
 // MessageBoxA's boxes are recorded from here on, and return IDOK at once.
 void recordBoxes();
 std::vector<Box> takeBoxes();
+
+// Handles the events waiting for this thread.
+inline void processMessages() { QCoreApplication::processEvents(); }
 
 // Waits, handling events, until the condition holds; false after a generous deadline.
 template <class Condition>

@@ -1,6 +1,7 @@
 // What the tests of windows on the Win32 backend share: waiting while this thread's
 // messages are handled as the application's loop handles them, the window behind a
-// control, and input as the user gives it.
+// control, and input as the user gives it. The tests of the library's core that run on
+// either backend see the same names here as in the Qt backend's GuiSupport.h.
 #pragma once
 
 #include "Application.h"
@@ -57,7 +58,7 @@ inline RECT boundsInParent(HWND window) {
 
 // Every test starts with an initialised application and no box, and ends with the
 // forms it made destroyed.
-class Win32GuiTest : public ::testing::Test {
+class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Application->Initialize();

@@ -1,0 +1,223 @@
+// Drives a real mmtimer.exe from outside, as another program on the desktop would:
+// it finds the window "Form1" of the process it started, reads and sets the fields
+// with WM_GETTEXT and WM_SETTEXT, posts BM_CLICK to the buttons and WM_CLOSE to the
+// window, and checks the exit code.
+//
+//     drive_program <mmtimer.exe> running|stopped
+//         the counter rises at the start values and at delay 1, stops on Disable, and
+//         the program ends with 0 when closed while running (or after a Disable)
+//     drive_program <program.exe> broken "<box text>"
+//         a build with a broken design: one box with that text and the program's name
+//         as its caption, no window "Form1", and exit code 0 once the box is dismissed
+//
+// Paths are the build's as Linux names them; Wine sees them on drive Z:.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kDeadline = 30'000;  // ms, for anything to appear or end
+
+[[noreturn]] void fail(const std::string& what) {
+    std::printf("FAIL: %s\n", what.c_str());
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+std::wstring wide(const std::string& text) {
+    std::wstring result(text.size(), L'\0');
+    result.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                               result.data(), static_cast<int>(result.size()))));
+    return result;
+}
+
+std::wstring windowsPath(std::string path) {
+    if (!path.empty() && path.front() == '/') path = "Z:" + path;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return wide(path);
+}
+
+std::wstring className(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// Reads a window's text as another process does; a window that does not answer
+// within the deadline is a failure.
+std::string textOf(HWND window) {
+    char text[256] = {};
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                             kDeadline, &length))
+        fail("the window does not answer WM_GETTEXT");
+    return text;
+}
+
+void setText(HWND window, const char* text) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, kDeadline,
+                             &result))
+        fail("the window does not answer WM_SETTEXT");
+}
+
+struct Search {
+    DWORD process;
+    const wchar_t* windowClass;  // or nullptr
+    const wchar_t* title;        // or nullptr
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK match(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<Search*>(parameter);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t title[256] = {};
+    GetWindowTextW(window, title, 256);
+    if (process == search.process && IsWindowVisible(window) &&
+        (!search.windowClass || className(window) == search.windowClass) && (!search.title || title == std::wstring(search.title))) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND findWindow(DWORD process, const wchar_t* windowClass, const wchar_t* title) {
+    Search search{process, windowClass, title};
+    EnumWindows(&match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND waitForWindow(DWORD process, const wchar_t* windowClass, const wchar_t* title, const char* what) {
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < kDeadline; Sleep(50))
+        if (const HWND window = findWindow(process, windowClass, title)) return window;
+    fail(std::string("no ") + what + " appeared");
+}
+
+PROCESS_INFORMATION start(const std::string& program) {
+    std::wstring commandLine = L"\"" + windowsPath(program) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        fail("cannot start " + program + ": error " + std::to_string(GetLastError()));
+    return process;
+}
+
+void expectCleanExit(const PROCESS_INFORMATION& process) {
+    if (WaitForSingleObject(process.hProcess, kDeadline) != WAIT_OBJECT_0) {
+        TerminateProcess(process.hProcess, 1);
+        fail("the program did not end");
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    if (code != 0) fail("exit code " + std::to_string(code));
+    std::printf("exit code 0\n");
+}
+
+// The window's controls as the design places them: the three edits from the top down,
+// the buttons by their captions.
+struct Window {
+    HWND form, counter, delay, resolution, enable, disable;
+};
+
+Window controlsOf(HWND form) {
+    std::vector<std::pair<LONG, HWND>> edits;
+    Window window{form, nullptr, nullptr, nullptr, nullptr, nullptr};
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::wstring kind = className(child);
+        RECT bounds;
+        GetWindowRect(child, &bounds);
+        if (CompareStringOrdinal(kind.c_str(), -1, L"Edit", -1, TRUE) == CSTR_EQUAL) edits.emplace_back(bounds.top, child);
+        if (CompareStringOrdinal(kind.c_str(), -1, L"Button", -1, TRUE) == CSTR_EQUAL) {
+            const std::string caption = textOf(child);
+            if (caption == "Enable") window.enable = child;
+            if (caption == "Disable") window.disable = child;
+        }
+    }
+    std::sort(edits.begin(), edits.end());
+    if (edits.size() != 3 || !window.enable || !window.disable) fail("the window lacks its fields or buttons");
+    window.counter = edits[0].second;
+    window.delay = edits[1].second;
+    window.resolution = edits[2].second;
+    return window;
+}
+
+long counterOf(const Window& window) { return std::strtol(textOf(window.counter).c_str(), nullptr, 10); }
+
+// The counter over a while: it must rise; prints how fast.
+void expectCounting(const Window& window, const char* what) {
+    const long before = counterOf(window);
+    const DWORD start = GetTickCount();
+    Sleep(2000);
+    const long after = counterOf(window);
+    const double seconds = (GetTickCount() - start) / 1000.0;
+    std::printf("%s: counter %ld -> %ld in %.2f s, %.1f a second\n", what, before, after, seconds,
+                (after - before) / seconds);
+    if (after <= before) fail(std::string("the counter does not rise ") + what);
+}
+
+void click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+
+int driveWindow(const std::string& program, bool closeWhileRunning) {
+    const PROCESS_INFORMATION process = start(program);
+    const HWND form = waitForWindow(process.dwProcessId, nullptr, L"Form1", "window Form1");
+    RECT outer;
+    GetWindowRect(form, &outer);
+    std::printf("window Form1 at %ld,%ld, %ld x %ld\n", outer.left, outer.top, outer.right - outer.left,
+                outer.bottom - outer.top);
+    const Window window = controlsOf(form);
+    if (textOf(window.counter) != "0" || textOf(window.delay) != "10" || textOf(window.resolution) != "5")
+        fail("the fields do not show 0, 10 and 5");
+
+    click(window.enable);
+    expectCounting(window, "at the start values (delay 10)");
+
+    click(window.disable);
+    Sleep(200);  // the last increments reach the window
+    const long stopped = counterOf(window);
+    Sleep(500);
+    if (counterOf(window) != stopped) fail("the counter goes on after Disable");
+    std::printf("stopped at %ld after Disable\n", stopped);
+
+    setText(window.delay, "1");
+    click(window.enable);
+    expectCounting(window, "at delay 1");
+    if (!closeWhileRunning) click(window.disable);
+
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    expectCleanExit(process);
+    return 0;
+}
+
+int driveBroken(const std::string& program, const std::string& expectedText) {
+    const PROCESS_INFORMATION process = start(program);
+    std::string title = program.substr(program.find_last_of("/\\") + 1);
+    title = title.substr(0, title.find_last_of('.'));
+    const HWND box = waitForWindow(process.dwProcessId, L"#32770", wide(title).c_str(), "box");
+    std::string text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgCtrlID(child) == 0xFFFF) text = textOf(child);  // the box's message
+    std::printf("box %s: \"%s\"\n", title.c_str(), text.c_str());
+    if (text != expectedText) fail("the box says \"" + text + "\"");
+    if (findWindow(process.dwProcessId, nullptr, L"Form1")) fail("the window Form1 exists");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    expectCleanExit(process);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    const std::string mode = argc > 2 ? argv[2] : "";
+    if (argc == 3 && (mode == "running" || mode == "stopped")) return driveWindow(argv[1], mode == "running");
+    if (argc == 4 && mode == "broken") return driveBroken(argv[1], argv[3]);
+    std::fprintf(stderr, "usage: %s <program> running|stopped | <program> broken <box text>\n", argv[0]);
+    return 2;
+}
