@@ -4,6 +4,8 @@
 #include "GuiSupport.h"
 #include "TestForm.h"
 
+#include <thread>
+
 namespace {
 
 using ApplicationTest = test::GuiTest;
@@ -13,17 +15,22 @@ TEST_F(ApplicationTest, RunHandlesMessagesUntilTheMainFormClosesAndSurvivesAThro
     Application->CreateForm(&form);
     ASSERT_EQ(Application->MainForm(), form);
     form->EditName->Text = "Wine";
-    // Posted, so that they arrive inside Run as the user's would.
+    // As the user would, inside Run: a click that fails, and once its box has gone, a
+    // click that greets, and the window closed.
     PostMessageW(test::handle(form->ButtonFail), BM_CLICK, 0, 0);
-    PostMessageW(test::handle(form->ButtonGreet), BM_CLICK, 0, 0);
-    PostMessageW(test::handle(form), WM_CLOSE, 0, 0);
+    std::vector<test::Box> boxes;
+    std::thread user([&] {
+        testing_support::waitUntil([&] { return !(boxes = test::takeBoxes()).empty(); });
+        PostMessageW(test::handle(form->ButtonGreet), BM_CLICK, 0, 0);
+        PostMessageW(test::handle(form), WM_CLOSE, 0, 0);
+    });
     Application->Run();
+    user.join();
 
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(form->Greetings, 1) << "the loop went on after the exception";
     EXPECT_EQ(form->LastSender, form->ButtonGreet);
     EXPECT_EQ(form->EditEcho->Text, "Hello, Wine");
-    const std::vector<test::Box> boxes = test::takeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "no greeting today.");
     EXPECT_EQ(boxes[0].caption, "vcl_tests");  // the program's name

@@ -1,6 +1,7 @@
 #include "BoxWatcher.h"
 
 #include <cwchar>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -44,12 +45,24 @@ Box read(HWND box) {
     return read;
 }
 
-BOOL CALLBACK visit(HWND window, LPARAM seen) {
+// Boxes by when they were first seen; a box is read a while after it shows, once its
+// dialog has filled in its texts.
+struct Seen {
+    std::map<HWND, ULONGLONG> since;
+    std::set<HWND> dismissed;
+};
+constexpr ULONGLONG kSettle = 50;  // ms
+
+BOOL CALLBACK visit(HWND window, LPARAM parameter) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    auto& dismissed = *reinterpret_cast<std::set<HWND>*>(seen);
-    if (process == GetCurrentProcessId() && IsWindowVisible(window) && isClass(window, L"#32770") &&
-        dismissed.insert(window).second) {
+    auto& seen = *reinterpret_cast<Seen*>(parameter);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window) || !isClass(window, L"#32770") ||
+        seen.dismissed.contains(window))
+        return TRUE;
+    const ULONGLONG now = GetTickCount64();
+    if (now - seen.since.emplace(window, now).first->second >= kSettle) {
+        seen.dismissed.insert(window);
         const Box box = read(window);
         {
             const std::lock_guard guard(lock);
@@ -61,10 +74,11 @@ BOOL CALLBACK visit(HWND window, LPARAM seen) {
 }
 
 void watch() {
-    std::set<HWND> dismissed;
+    Seen seen;
     for (;;) {
-        EnumWindows(&visit, reinterpret_cast<LPARAM>(&dismissed));
-        std::erase_if(dismissed, [](HWND window) { return !IsWindow(window); });
+        EnumWindows(&visit, reinterpret_cast<LPARAM>(&seen));
+        std::erase_if(seen.dismissed, [](HWND window) { return !IsWindow(window); });
+        std::erase_if(seen.since, [](const auto& entry) { return !IsWindow(entry.first); });
         Sleep(5);
     }
 }
