@@ -1,6 +1,7 @@
 // TMMTimer on the real winmm: the device's range and the clamping to it, ticks at the
 // delay, and a stop after which no tick comes. No box may show.
 #include "BoxWatcher.h"
+#include "OtherTicks.h"
 
 #include <MMTimer.h>
 #include <WaitUntil.h>
@@ -21,17 +22,6 @@ struct Counter {
     void Tick() { ticks.fetch_add(1); }
     std::atomic<long> ticks{0};
 };
-
-// Another event of the service, to wait on while checking that nothing else ticks.
-void waitForOtherTicks(int count) {
-    static std::atomic<int> ticks;
-    ticks = 0;
-    const UINT id = timeSetEvent(1, 1, [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ++ticks; }, 0,
-                                 TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
-    ASSERT_NE(id, 0u);
-    EXPECT_TRUE(waitUntil([&] { return ticks >= count; }));
-    timeKillEvent(id);
-}
 
 class MMTimerOnWinmmTest : public ::testing::Test {
 protected:
@@ -79,7 +69,7 @@ TEST_F(MMTimerOnWinmmTest, TicksAtTheDelayAndNoMoreOnceStopped) {
     timer.SetEnabled(false);
     EXPECT_EQ(timer.TimerID(), 0u);
     const long stopped = counter.ticks;
-    waitForOtherTicks(50);  // ten of the stopped event's periods
+    ASSERT_TRUE(test::waitForOtherTicks(50));  // ten of the stopped event's periods
     EXPECT_EQ(counter.ticks, stopped);
 }
 

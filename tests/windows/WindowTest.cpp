@@ -1,6 +1,7 @@
 // The window on the Win32 backend, with the real winmm: its design as realised at
 // 96 dpi, what Enable and Disable hand to the timer, the box for a refused delay, and
 // destruction while it ticks.
+#include "OtherTicks.h"
 #include "WindowFixture.h"
 
 #include <chrono>
@@ -136,12 +137,7 @@ TEST_F(WindowTest, DisableStopsTheCountAndEnableGoesOnFromIt) {
     CheckSynchronize();  // increments of ticks before the stop
     const int stopped = counter();
 
-    static std::atomic<int> otherTicks;  // another event, to wait on
-    otherTicks = 0;
-    const UINT other = timeSetEvent(1, 1, [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ++otherTicks; }, 0,
-                                    TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
-    ASSERT_TRUE(test::waitFor([] { return otherTicks >= 30; }));
-    timeKillEvent(other);
+    ASSERT_TRUE(test::waitForOtherTicks(30, test::processMessages));
     CheckSynchronize();
     EXPECT_EQ(counter(), stopped);
 

@@ -56,14 +56,14 @@ desktop_start() {
         "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
     fi
     # One server for the whole run; a second start finds it running and just ends.
-    setsid wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
+    setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
 }
 
 desktop_stop() {
     local build=$1 state name
     state=$(desktop_state "$build")
     if [ -d "$WINEPREFIX" ]; then
-        wineserver -k 2>/dev/null || true
+        /usr/lib/wine/wineserver -k 2>/dev/null || true
     fi
     for name in openbox xvfb; do
         if [ -s "$state/$name.pid" ]; then
