@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The Windows ZIP, unpacked as a user would: one folder with mmtimer.exe and its README
+# and nothing else, a program that needs no DLL but the system's, and that program,
+# driven on the Wine desktop of the build, ending with exit code 0.
+# Usage: check-zip.sh <version> <build dir> <objdump> <wine.sh> <wine loader> <drive_program.exe>
+set -euo pipefail
+version=$1 build=$2 objdump=$3 wine=$4 loader=$5 driver=$6
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+scratch=$(mktemp -d "$build/zip-check.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+"${CPACK:-cpack}" -G ZIP --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null
+archive=$(echo "$scratch"/out/*.zip)
+[ -f "$archive" ] || fail "no archive: $archive"
+echo "archive $(basename "$archive"), $(stat -c %s "$archive") bytes"
+mkdir "$scratch/unpacked"
+(cd "$scratch/unpacked" && cmake -E tar xf "$archive")
+
+folder=$(basename "$archive" .zip)
+[ "$(cd "$scratch/unpacked" && find . -type f | sort)" = "./$folder/README.txt
+./$folder/mmtimer.exe" ] || fail "the archive holds: $(cd "$scratch/unpacked" && find . | sort | tr '\n' ' ')"
+grep -q "^mmtimer $version for Windows" "$scratch/unpacked/$folder/README.txt" || fail "the README names no version $version"
+
+# Only DLLs that every Windows has.
+dlls=$("$objdump" -p "$scratch/unpacked/$folder/mmtimer.exe" | sed -n 's/^\tDLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
+for dll in $dlls; do
+    case $dll in
+    KERNEL32.DLL | USER32.DLL | GDI32.DLL | WINMM.DLL | MSVCRT.DLL) ;;
+    *) fail "mmtimer.exe needs $dll" ;;
+    esac
+done
+echo "imports: $dlls"
+
+"$wine" "$build" "$loader" "$driver" "$scratch/unpacked/$folder/mmtimer.exe" running
