@@ -79,8 +79,16 @@ TEST_F(WindowTest, TheDesignsFontFitsEveryLabel) {
     LOGFONTW font{};
     const auto shown = reinterpret_cast<HFONT>(SendMessageW(handle(Form1->Label1), WM_GETFONT, 0, 0));
     ASSERT_TRUE(GetObjectW(shown, sizeof font, &font));
-    EXPECT_EQ(std::wstring(font.lfFaceName), L"MS Sans Serif");
     EXPECT_EQ(font.lfHeight, -10);  // 13 pixels at 120 dpi
+    {
+        const HDC dc = GetDC(handle(Form1));  // the face the font mapper chose
+        const HGDIOBJ previous = SelectObject(dc, shown);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        SelectObject(dc, previous);
+        ReleaseDC(handle(Form1), dc);
+        EXPECT_EQ(std::wstring(face), L"MS Sans Serif");
+    }
 
     for (const TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3}) {
         const HWND window = handle(label);
@@ -96,6 +104,21 @@ TEST_F(WindowTest, TheDesignsFontFitsEveryLabel) {
         EXPECT_LE(extent.cx, client.right) << String(label->Caption) << " is cut";
         EXPECT_LE(extent.cy, client.bottom) << String(label->Caption) << " is cut";
     }
+}
+
+TEST_F(WindowTest, TheWidestCounterShowsWhole) {
+    const HWND edit = handle(Form1->EditCounter);
+    const std::wstring widest = L"-2147483648";
+    Form1->EditCounter->Text = vcl::Narrow(widest);
+    const HDC dc = GetDC(edit);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, widest.c_str(), static_cast<int>(widest.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(edit, dc);
+    RECT text{};  // where the edit draws its text, inside its frame and margins
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    EXPECT_LE(extent.cx, text.right - text.left);
 }
 
 TEST_F(WindowTest, EnableWithTheStartTextsCountsAtTheDelay) {

@@ -55,6 +55,13 @@ desktop_start() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
     fi
+    # Debian's Wine 8 looks for its own fonts (Debian's fonts-wine) beside its data
+    # folder, where they are not, so a new prefix has none of them and "MS Sans Serif"
+    # falls back to a Linux face. The prefix gets them where Windows keeps its fonts.
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts font
+    if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -e "$fonts/sserife.fon" ]; then
+        for font in /usr/share/wine/fonts/*; do ln -sf "$font" "$fonts/"; done
+    fi
     # One server for the whole run; a second start finds it running and just ends.
     setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
 }
