@@ -37,13 +37,28 @@ TEST(TimerServiceTest, ReportsItsRangeAndRefusesBadArguments) {
                                    Refused{1'000'001, &ignore, TIME_PERIODIC},
                                    Refused{10, nullptr, TIME_PERIODIC},
                                    Refused{10, &ignore, 2},
-                                   Refused{10, &ignore, 0x100 | TIME_PERIODIC}}) {
+                                   Refused{10, &ignore, 0x10 | TIME_PERIODIC},
+                                   Refused{10, &ignore, 0x200 | TIME_PERIODIC}}) {
         EXPECT_EQ(timeSetEvent(refused.delay, 1, refused.callback, 0, refused.flags), 0u)
             << "delay " << refused.delay << ", flags " << refused.flags;
     }
     EXPECT_EQ(timeKillEvent(0), TIMERR_NOCANDO);
     EXPECT_EQ(timeKillEvent(123456), TIMERR_NOCANDO);
     EXPECT_EQ(platform::timerLiveEventCount(), 0u);
+}
+
+TEST(TimerServiceTest, AcceptsTheSynchronousKillFlagWithEitherKind) {
+    for (const UINT flags : {TIME_ONESHOT | TIME_KILL_SYNCHRONOUS,
+                             TIME_PERIODIC | TIME_KILL_SYNCHRONOUS}) {
+        SCOPED_TRACE(flags);
+        const bool periodic = (flags & TIME_PERIODIC) != 0;
+        TickLog log;
+        const UINT id = timeSetEvent(1, 0, &TickLog::record, log.user(), flags);
+        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(log.waitFor(periodic ? 3 : 1));
+        // A one-shot event is gone once it has fired; a periodic one lives until killed.
+        EXPECT_EQ(timeKillEvent(id), periodic ? TIMERR_NOERROR : TIMERR_NOCANDO);
+    }
 }
 
 TEST(TimerServiceTest, CountsBegunPeriodsPerValueAndRefusesUnmatchedEnds) {

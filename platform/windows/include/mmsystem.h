@@ -12,6 +12,11 @@ inline constexpr MMRESULT TIMERR_NOCANDO = 97;
 inline constexpr UINT TIME_ONESHOT = 0;
 inline constexpr UINT TIME_PERIODIC = 1;
 inline constexpr UINT TIME_CALLBACK_FUNCTION = 0;
+// On winmm, timeKillEvent may return while the event's callback is still running unless
+// the event was set with this flag; callers that free what the callback uses pass it.
+// This service's kill always waits (see timeKillEvent), so here the flag is accepted
+// and changes nothing: the same call is right on both.
+inline constexpr UINT TIME_KILL_SYNCHRONOUS = 0x0100;
 
 struct TIMECAPS {
     UINT wPeriodMin;

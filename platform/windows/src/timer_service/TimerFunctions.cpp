@@ -52,7 +52,7 @@ MMRESULT WINAPI timeEndPeriod(UINT uPeriod) {
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT /*uResolution: every tick comes as soon as
                                                 the kernel allows, which meets any bound*/,
                              LPTIMECALLBACK fptc, DWORD_PTR dwUser, UINT fuEvent) {
-    constexpr UINT knownFlags = TIME_PERIODIC | TIME_CALLBACK_FUNCTION;
+    constexpr UINT knownFlags = TIME_PERIODIC | TIME_CALLBACK_FUNCTION | TIME_KILL_SYNCHRONOUS;
     if (!inDeviceRange(uDelay) || fptc == nullptr || (fuEvent & ~knownFlags) != 0) return 0;
     return EventScheduler::instance().set(std::chrono::milliseconds(uDelay),
                                           (fuEvent & TIME_PERIODIC) != 0, fptc, dwUser);
