@@ -224,6 +224,45 @@ TEST(TimerServiceTest, KillWaitsForARunningCallbackBeforeReturning) {
     slow.reset();
 }
 
+// A callback that outlives its event: a one-shot event leaves as it fires, and a
+// periodic one may kill itself first thing. A kill from elsewhere must still wait.
+struct Outliver {
+    static void CALLBACK tick(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+        auto* self = reinterpret_cast<Outliver*>(user);
+        if (self->killsItself) timeKillEvent(id);
+        self->entered.store(true);
+        self->entered.notify_all();
+        std::this_thread::sleep_for(50ms);  // widens the window a kill could slip through
+        *self->payload += 1;                // freed by the test right after the kill
+        self->returned.store(true);
+    }
+    bool killsItself = false;
+    std::atomic<bool> entered{false};
+    std::atomic<bool> returned{false};
+    int* payload = new int(0);
+};
+
+TEST(TimerServiceTest, KillWaitsForARunningCallbackEvenWhenItsEventIsGone) {
+    struct Case {
+        const char* what;
+        UINT flags;
+        bool killsItself;
+    };
+    for (const Case& c : {Case{"a one-shot event", TIME_ONESHOT, false},
+                          Case{"a periodic event that killed itself", TIME_PERIODIC, true}}) {
+        SCOPED_TRACE(c.what);
+        auto outliver = std::make_unique<Outliver>();
+        outliver->killsItself = c.killsItself;
+        const UINT id = timeSetEvent(1, 0, &Outliver::tick,
+                                     reinterpret_cast<DWORD_PTR>(outliver.get()), c.flags);
+        ASSERT_NE(id, 0u);
+        outliver->entered.wait(false);
+        EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);  // no such event any more...
+        EXPECT_TRUE(outliver->returned.load());        // ...and yet its callback is over
+        delete outliver->payload;
+    }
+}
+
 TEST(TimerServiceTest, KillFromInsideItsOwnCallbackReturnsAtOnce) {
     struct SelfKiller {
         static void CALLBACK tick(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {

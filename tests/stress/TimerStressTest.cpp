@@ -66,7 +66,8 @@ TEST_F(TimerStressTest, TenThousandStartStopCyclesLeaveNoEventAndNoPeriod) {
 }
 
 // Each kill lands while its event's callback is running; the callback then touches
-// memory that the killer frees as soon as the kill returns.
+// memory that the killer frees as soon as the kill returns. Half the events are one-shot,
+// already gone when their callback runs.
 struct Victim {
     static void CALLBACK tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
         auto* self = reinterpret_cast<Victim*>(user);
@@ -88,15 +89,17 @@ TEST_F(TimerStressTest, KillsRacingRunningCallbacksNeverLetOneTouchFreedMemory) 
     for (int t = 0; t < kThreads; ++t) {
         killers.emplace_back([&] {
             for (int round = 0; round < kRounds; ++round) {
+                const bool periodic = round % 2 == 0;
                 auto victim = std::make_unique<Victim>();
                 const UINT id = timeSetEvent(1, 0, &Victim::tick,
-                                             reinterpret_cast<DWORD_PTR>(victim.get()), TIME_PERIODIC);
+                                             reinterpret_cast<DWORD_PTR>(victim.get()),
+                                             periodic ? TIME_PERIODIC : TIME_ONESHOT);
                 if (id == 0 || !waitUntil([&] { return victim->entered.load(); })) {
                     ++failures;
                     return;
                 }
                 victim->killing.store(true);
-                if (timeKillEvent(id) != TIMERR_NOERROR) ++failures;
+                if (timeKillEvent(id) != (periodic ? TIMERR_NOERROR : TIMERR_NOCANDO)) ++failures;
                 victim.reset();  // the callback must be over by now
             }
         });

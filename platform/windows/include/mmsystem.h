@@ -47,7 +47,9 @@ MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
                              DWORD_PTR dwUser, UINT fuEvent);
 
-// Kills an event: no callback of it starts afterwards, and a callback that is running
-// on the service's thread has returned when this returns (called from inside a
-// callback, it returns at once). Fails for an unknown identifier.
+// Kills an event: no callback of it starts afterwards. Returns only once no callback of
+// uTimerID is running, whatever the event's kind and whoever removed it, so that the
+// caller may free what the callback uses; called from inside that callback, it returns
+// at once. Fails for an identifier that names no event (a one-shot event is gone once
+// it has fired), and even then waits for a callback of it that is still running.
 MMRESULT WINAPI timeKillEvent(UINT uTimerID);

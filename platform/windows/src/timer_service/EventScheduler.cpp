@@ -53,21 +53,25 @@ UINT EventScheduler::set(std::chrono::nanoseconds period, bool periodic,
 
 bool EventScheduler::kill(UINT id) {
     std::unique_lock lock(mutex_);
-    const auto found = events_.find(id);
-    if (found == events_.end()) return false;
+    bool killed = false;
+    if (const auto found = events_.find(id); found != events_.end()) {
+        heap_.remove(found->second.get());
+        events_.erase(found);
+        killed = true;
+    }
 
-    const std::uint64_t serial = found->second->serial;
-    heap_.remove(found->second.get());
-    events_.erase(found);
-
-    // The caller may free what the callback uses as soon as we return, so wait for
-    // a running callback to finish; on the service thread that callback is our caller.
-    if (runningSerial_ == serial && std::this_thread::get_id() != serviceThreadId_) {
+    // The caller may free what the callback uses as soon as we return, so wait for a
+    // running callback of the identifier, even when its event is already gone (a
+    // one-shot that fired, a periodic one that killed itself): no callback of it starts
+    // again, so the one running is the last. On the service thread it is our caller.
+    if (runningId_ == id && runningSerial_ != 0 &&
+        std::this_thread::get_id() != serviceThreadId_) {
+        const std::uint64_t serial = runningSerial_;
         ++killersWaiting_;
         finished_.wait(lock, [&] { return runningSerial_ != serial; });
         --killersWaiting_;
     }
-    return true;
+    return killed;
 }
 
 std::size_t EventScheduler::liveEventCount() {
@@ -156,6 +160,7 @@ void EventScheduler::run() {
         const UINT id = next.id;
         const LPTIMECALLBACK callback = next.callback;
         const DWORD_PTR user = next.user;
+        runningId_ = id;
         runningSerial_ = next.serial;
         ++ticksDelivered_;
         if (next.periodic) {
@@ -170,6 +175,7 @@ void EventScheduler::run() {
         callback(id, 0, user, 0, 0);
         lock.lock();
 
+        runningId_ = 0;
         runningSerial_ = 0;
         if (killersWaiting_ > 0) finished_.notify_all();
     }

@@ -2,7 +2,8 @@
 //
 // Invariants, kept under mutex_:
 // - every live event is in events_ and in heap_, and nowhere else;
-// - runningSerial_ names the event whose callback the service thread is running, or 0;
+// - runningId_ and runningSerial_ name the event whose callback the service thread is
+//   running, or are 0; the event may be gone from events_ meanwhile;
 // - sleeping_ is true while the service thread sleeps (or is about to) until the first
 //   due time it saw, so a set() that puts an earlier event first must wake it;
 // - a callback runs without the lock, so it may set and kill events itself.
@@ -35,8 +36,8 @@ public:
     UINT set(std::chrono::nanoseconds period, bool periodic, LPTIMECALLBACK callback,
              DWORD_PTR user);
 
-    // False for an unknown identifier. Waits for a running callback of the event
-    // unless called on the service thread itself.
+    // False for an unknown identifier. Either way, waits for a running callback of the
+    // identifier unless called on the service thread itself.
     bool kill(UINT id);
 
     std::size_t liveEventCount();
@@ -64,6 +65,7 @@ private:
     std::thread::id serviceThreadId_;
     UINT lastId_ = 0;
     std::uint64_t lastSerial_ = 0;
+    UINT runningId_ = 0;
     std::uint64_t runningSerial_ = 0;
     std::uint64_t ticksDelivered_ = 0;  // callbacks started, all events together
     unsigned killersWaiting_ = 0;
