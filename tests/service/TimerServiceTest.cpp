@@ -135,6 +135,12 @@ TEST(TimerServiceTest, AnEventDueFirstWakesTheServiceFromALongerSleep) {
 }
 
 TEST(TimerServiceTest, CallbacksRunOneAtATimeOnOneThreadInOrderOfDueTime) {
+    // A call that starts the service's thread takes longer than the half millisecond
+    // that the ties below allow between the two schedules' starts: start it first.
+    TickLog warmUp;
+    ASSERT_NE(timeSetEvent(1, 0, &TickLog::record, warmUp.user(), TIME_ONESHOT), 0u);
+    ASSERT_TRUE(warmUp.waitFor(1));
+
     TickLog log;
     const UINT every3 = timeSetEvent(3, 0, &TickLog::record, log.user(), TIME_PERIODIC);
     const UINT every5 = timeSetEvent(5, 0, &TickLog::record, log.user(), TIME_PERIODIC);

@@ -40,7 +40,8 @@ MMRESULT WINAPI timeBeginPeriod(UINT uPeriod);
 MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
 
 // Sets an event that calls fptc after uDelay milliseconds, once or (TIME_PERIODIC)
-// every uDelay milliseconds on the schedule start + k * uDelay, until it is killed.
+// every uDelay milliseconds on the schedule start + k * uDelay, until it is killed;
+// start is the moment the call began, read before anything else it does.
 // uResolution is the lateness the caller accepts; every tick comes as soon after its
 // due time as the system allows. Returns the event's non-zero identifier, or 0 for a
 // delay outside the device's range, a null callback or unknown flags.

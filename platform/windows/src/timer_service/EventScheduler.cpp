@@ -16,8 +16,8 @@ EventScheduler& EventScheduler::instance() {
     return *scheduler;
 }
 
-UINT EventScheduler::set(std::chrono::nanoseconds period, bool periodic,
-                         LPTIMECALLBACK callback, DWORD_PTR user) {
+UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds period,
+                         bool periodic, LPTIMECALLBACK callback, DWORD_PTR user) {
     std::unique_lock lock(mutex_);
     if (stopping_ || !startThread()) return 0;
 
@@ -29,7 +29,7 @@ UINT EventScheduler::set(std::chrono::nanoseconds period, bool periodic,
         event->user = user;
         event->periodic = periodic;
         event->period = period;
-        event->due = Clock::now() + period;
+        event->due = start + period;
         event->serial = ++lastSerial_;
         added = event.get();
         events_.emplace(added->id, std::move(event));

@@ -32,9 +32,10 @@ public:
     static EventScheduler& instance();
 
     // Returns the new event's identifier, or 0 when the thread cannot run (it could
-    // not start, or the process is exiting). Arguments are checked by the caller.
-    UINT set(std::chrono::nanoseconds period, bool periodic, LPTIMECALLBACK callback,
-             DWORD_PTR user);
+    // not start, or the process is exiting). Its first tick is due at start + period.
+    // Arguments are checked by the caller.
+    UINT set(Clock::time_point start, std::chrono::nanoseconds period, bool periodic,
+             LPTIMECALLBACK callback, DWORD_PTR user);
 
     // False for an unknown identifier. Either way, waits for a running callback of the
     // identifier unless called on the service thread itself.
