@@ -41,7 +41,9 @@ MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
 
 // Sets an event that calls fptc after uDelay milliseconds, once or (TIME_PERIODIC)
 // every uDelay milliseconds on the schedule start + k * uDelay, until it is killed;
-// start is the moment the call began, read before anything else it does.
+// start is the moment the call began, read before anything else it does. After a
+// stall, the ticks that fell due come back to back, at most 101 of one event (the tick
+// that starts late and the 100 most recent overdue ones); older ones are dropped.
 // uResolution is the lateness the caller accepts; every tick comes as soon after its
 // due time as the system allows. Returns the event's non-zero identifier, or 0 for a
 // delay outside the device's range, a null callback or unknown flags.

@@ -1,5 +1,7 @@
 #include "EventScheduler.h"
 
+#include "CatchUp.h"
+
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -120,15 +122,6 @@ UINT EventScheduler::unusedId() {
     return lastId_;
 }
 
-void EventScheduler::advance(TimerEvent& event, Clock::time_point now) {
-    // Always a whole period on from the last due time, never from now: lateness of one
-    // tick does not move the ones after it.
-    event.due += event.period;
-    if (event.due > now) return;
-    const std::int64_t overdue = (now - event.due) / event.period + 1;
-    if (overdue > kMaxOverdueTicks) event.due += event.period * (overdue - kMaxOverdueTicks);
-}
-
 void EventScheduler::run() {
     // The default slack (50 us) would be added to every wake-up; ask for the least.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -164,7 +157,7 @@ void EventScheduler::run() {
         runningSerial_ = next.serial;
         ++ticksDelivered_;
         if (next.periodic) {
-            advance(next, now);
+            next.due = nextDue(next.due, next.period, now);
             heap_.topMovedLater();
         } else {
             heap_.remove(&next);

@@ -44,10 +44,6 @@ public:
     std::size_t liveEventCount();
     std::uint64_t ticksDelivered();
 
-    // How many overdue ticks of one event are kept after a stall; older ones are
-    // dropped so that a long stall (a suspend, a debugger) does not end in a burst.
-    static constexpr std::int64_t kMaxOverdueTicks = 100;
-
 private:
     EventScheduler() = default;
 
@@ -55,7 +51,6 @@ private:
     bool startThread();  // under mutex_
     void stopThread();   // at exit
     UINT unusedId();     // under mutex_
-    static void advance(TimerEvent& event, Clock::time_point now);
 
     std::mutex mutex_;
     WakeSignal wake_;                   // the service thread: a new first due time, or stop
