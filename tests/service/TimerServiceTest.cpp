@@ -6,6 +6,7 @@
 #include <platform/TimerServiceState.h>
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 namespace {
@@ -293,6 +295,29 @@ TEST(TimerServiceTest, KillFromInsideItsOwnCallbackReturnsAtOnce) {
     EXPECT_EQ(killer.log.size(), 1u);
 }
 
+TEST(TimerServiceTest, AThreadThatACallbackCreatesStartsInTheNormalClass) {
+    struct Probe {
+        static void CALLBACK tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+            auto* self = reinterpret_cast<Probe*>(user);
+            self->service = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+            std::thread([self] { self->created = sched_getscheduler(0); }).join();
+            self->done.store(true);
+        }
+        int service = -1;
+        int created = -1;
+        std::atomic<bool> done{false};
+    } probe;
+    ASSERT_NE(timeSetEvent(1, 0, &Probe::tick, reinterpret_cast<DWORD_PTR>(&probe), TIME_ONESHOT),
+              0u);
+    ASSERT_TRUE(waitUntil([&] { return probe.done.load(); }));
+    if (probe.service != SCHED_FIFO) {
+        GTEST_SKIP() << "the service thread is in the normal class: this process may not take "
+                        "the real-time class (that needs CAP_SYS_NICE or RLIMIT_RTPRIO above 0), "
+                        "so there is no class to pass on";
+    }
+    EXPECT_EQ(probe.created, SCHED_OTHER);
+}
+
 TEST(TimerServiceTest, AThousandEventsTickAtOnceWithDistinctIdentifiers) {
     constexpr int kEvents = 1000;
     struct Seen {
@@ -341,6 +366,21 @@ TEST(TimerServiceDeathTest, TheProcessExitsCleanlyWithEventsStillSet) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST(TimerServiceDeathTest, AnExceptionThatEscapesACallbackEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Thrower {
+        static void CALLBACK tick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+            throw std::runtime_error("escapes the callback");
+        }
+    };
+    EXPECT_DEATH(
+        {
+            timeSetEvent(1, 0, &Thrower::tick, 0, TIME_ONESHOT);
+            std::this_thread::sleep_for(kGenerousDeadline);
+        },
+        "");
 }
 
 }  // namespace

@@ -27,6 +27,20 @@ static_assert(sizeof(TIMECAPS) == 8);
 
 // Called on the service's thread once per tick. dwUser is the value given to
 // timeSetEvent; uMsg, dw1 and dw2 are reserved and 0.
+//
+// What a callback may do. Callbacks of all events run one at a time on that one thread,
+// so a callback that takes long delays every tick of every event; it should hand longer
+// work to a thread of its own. It may set and kill events, its own included (a kill of
+// its own event returns at once), but must not wait for a thread that is killing its
+// event, which waits for it in turn. An exception that escapes a callback ends the
+// process (std::terminate).
+//
+// The real-time class. Where the process may (root, CAP_SYS_NICE, or RLIMIT_RTPRIO of 1
+// or more), the thread runs in SCHED_FIFO at the lowest real-time priority: while a
+// callback runs, no normal thread gets the CPU it runs on, so a callback that computes
+// for long freezes them there until the kernel's real-time throttling steps in (by
+// default after 950 ms of every second). Threads and processes that a callback creates
+// start in the normal class (SCHED_RESET_ON_FORK).
 using LPTIMECALLBACK = void(CALLBACK*)(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser,
                                        DWORD_PTR dw1, DWORD_PTR dw2);
 

@@ -128,9 +128,12 @@ void EventScheduler::run() {
     // On a busy machine a normal thread waits for its turn after waking, sometimes for
     // milliseconds. Where the process may, take the real-time class at its lowest
     // priority: above every normal thread, below the kernel's own. Where it may not,
-    // the thread stays normal.
+    // the thread stays normal. SCHED_RESET_ON_FORK: the threads and processes that a
+    // callback creates start in the normal class, not in ours. The system call rather
+    // than pthread_setschedparam, whose record of the class in this thread's descriptor
+    // would be copied into those threads', and be wrong there.
     const sched_param lowestRealTime{sched_get_priority_min(SCHED_FIFO)};
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowestRealTime);
+    sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &lowestRealTime);
 
     std::unique_lock lock(mutex_);
     while (!stopping_) {
