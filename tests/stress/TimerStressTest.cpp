@@ -1,6 +1,7 @@
 // The timer and the real service under load: many cycles, kills racing callbacks,
 // many timers at once. Each is bounded to seconds; the sanitizer builds prove that no
 // callback touches freed memory and that nothing races.
+#include <ChildProcess.h>
 #include <MMTimer.h>
 #include <WaitUntil.h>
 #include <platform/MessageBoxPresenter.h>
@@ -125,6 +126,55 @@ TEST_F(TimerStressTest, AThousandTimersTickAtOnce) {
         ASSERT_TRUE(waitUntil([&] { return counter.ticks >= 3; }));
     }
     timers.clear();
+}
+
+// Children forked while the service thread ticks a hundred events and another thread
+// takes the service's locks in a loop, so that a fork often finds a lock held. Each
+// child sets an event of its own and sees it tick.
+std::atomic<bool> childTicked{false};
+
+void CALLBACK markChildTick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+    childTicked.store(true);
+}
+
+const char* childSetsAnEventThatTicks() {
+    if (timeBeginPeriod(3) != TIMERR_NOERROR || timeEndPeriod(3) != TIMERR_NOERROR)
+        return "the periods failed";
+    const UINT id = timeSetEvent(1, 0, &markChildTick, 0, TIME_ONESHOT);
+    if (id == 0) return "timeSetEvent refused";
+    if (!waitUntil([] { return childTicked.load(); })) return "the child's event never ticked";
+    return nullptr;
+}
+
+void CALLBACK idle(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
+
+TEST_F(TimerStressTest, ForksWhileTheServiceIsBusyGiveEachChildAServiceThatTicks) {
+    std::vector<UINT> busy;
+    for (int i = 0; i < 100; ++i) busy.push_back(timeSetEvent(1, 0, &idle, 0, TIME_PERIODIC));
+    // Held throughout, so that the loop below never adds or removes a map node: no
+    // allocation races the forks.
+    ASSERT_EQ(timeBeginPeriod(3), TIMERR_NOERROR);
+    std::atomic<bool> stop{false};
+    std::thread locker([&] {
+        while (!stop.load()) {
+            platform::timerLiveEventCount();
+            timeBeginPeriod(3);
+            timeEndPeriod(3);
+        }
+    });
+
+    for (int child = 0; child < 200; ++child) {
+        const testing_support::ChildEnd end = testing_support::runInChild(&childSetsAnEventThatTicks);
+        if (!end.passed()) {
+            ADD_FAILURE() << "child " << child << ": " << end.describe();
+            break;
+        }
+    }
+
+    stop.store(true);
+    locker.join();
+    EXPECT_EQ(timeEndPeriod(3), TIMERR_NOERROR);
+    for (const UINT id : busy) EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 // The multimedia timer functions of winmm, as this program calls them. Periods,
 // delays and resolutions are unsigned 32-bit counts of milliseconds.
+//
+// fork(): the child does not have the parent's service thread. It starts with no events
+// (the parent's are not its own: a kill of one fails) and its own thread on its first
+// event; the begun periods it keeps, with the copies of the timers that began them. A
+// child forked inside a callback runs on a copy of the service thread and must exec or
+// _exit before that callback returns.
 #pragma once
 
 #include <windows.h>

@@ -9,12 +9,21 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
-#include <system_error>
 
 namespace platform::timer_service {
 
 EventScheduler& EventScheduler::instance() {
-    static EventScheduler* const scheduler = new EventScheduler;
+    static EventScheduler* const scheduler = [] {
+        auto* const created = new EventScheduler;
+        pthread_atfork([] { instance().mutex_.lock(); },
+                       [] { instance().mutex_.unlock(); },
+                       [] {
+                           EventScheduler& child = instance();
+                           child.forgetAfterFork();
+                           child.mutex_.unlock();
+                       });
+        return created;
+    }();
     return *scheduler;
 }
 
@@ -66,11 +75,15 @@ bool EventScheduler::kill(UINT id) {
     // running callback of the identifier, even when its event is already gone (a
     // one-shot that fired, a periodic one that killed itself): no callback of it starts
     // again, so the one running is the last. On the service thread it is our caller.
-    if (runningId_ == id && runningSerial_ != 0 &&
-        std::this_thread::get_id() != serviceThreadId_) {
+    if (runningId_ == id && runningSerial_ != 0 && !onServiceThread()) {
         const std::uint64_t serial = runningSerial_;
         ++killersWaiting_;
-        finished_.wait(lock, [&] { return runningSerial_ != serial; });
+        while (runningSerial_ == serial) {
+            const std::uint32_t generation = finished_.generation();
+            lock.unlock();
+            finished_.sleep(generation, std::nullopt);
+            lock.lock();
+        }
         --killersWaiting_;
     }
     return killed;
@@ -87,32 +100,50 @@ std::uint64_t EventScheduler::ticksDelivered() {
 }
 
 bool EventScheduler::startThread() {
-    if (thread_.joinable()) return true;
-    try {
-        thread_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-        return false;
-    }
-    serviceThreadId_ = thread_.get_id();
-    // Stop before the statics that existed at this point are destroyed, so that no
-    // callback runs into a destroyed object.
-    std::atexit([] { instance().stopThread(); });
-    return true;
+    if (threadStarted_) return true;
+    const auto start = [](void* scheduler) -> void* {
+        static_cast<EventScheduler*>(scheduler)->run();
+        return nullptr;
+    };
+    if (pthread_create(&thread_, nullptr, start, this) != 0) return false;
+    threadStarted_ = true;
+    // Once a process, a child made by fork() included: it inherits the registration.
+    static const bool stopsAtExit = [] {
+        // Stop before the statics that existed at this point are destroyed, so that no
+        // callback runs into a destroyed object.
+        std::atexit([] { instance().stopThread(); });
+        return true;
+    }();
+    return stopsAtExit;
 }
 
 void EventScheduler::stopThread() {
+    bool join = false;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
+        // exit() called from a callback: this thread ends with the process.
+        join = threadStarted_ && !onServiceThread();
     }
     wake_.notify();
     // From here on nobody else touches thread_: set() refuses once stopping_ is true.
-    if (!thread_.joinable()) return;
-    if (thread_.get_id() == std::this_thread::get_id()) {
-        thread_.detach();  // exit() called from a callback: this thread ends with the process
-    } else {
-        thread_.join();
-    }
+    if (join) pthread_join(thread_, nullptr);
+}
+
+bool EventScheduler::onServiceThread() const {
+    return threadStarted_ && pthread_equal(thread_, pthread_self()) != 0;
+}
+
+void EventScheduler::forgetAfterFork() {
+    // The parent's thread, its events and its waiting killers are not in this process.
+    events_.clear();
+    heap_ = DeadlineHeap{};
+    threadStarted_ = false;
+    runningId_ = 0;
+    runningSerial_ = 0;
+    ticksDelivered_ = 0;
+    killersWaiting_ = 0;
+    sleeping_ = false;
 }
 
 UINT EventScheduler::unusedId() {
@@ -122,7 +153,7 @@ UINT EventScheduler::unusedId() {
     return lastId_;
 }
 
-void EventScheduler::run() {
+void EventScheduler::run() noexcept {
     // The default slack (50 us) would be added to every wake-up; ask for the least.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // On a busy machine a normal thread waits for its turn after waking, sometimes for
@@ -173,7 +204,7 @@ void EventScheduler::run() {
 
         runningId_ = 0;
         runningSerial_ = 0;
-        if (killersWaiting_ > 0) finished_.notify_all();
+        if (killersWaiting_ > 0) finished_.notifyAll();
     }
 }
 

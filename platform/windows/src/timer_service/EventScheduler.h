@@ -7,6 +7,12 @@
 // - sleeping_ is true while the service thread sleeps (or is about to) until the first
 //   due time it saw, so a set() that puts an earlier event first must wake it;
 // - a callback runs without the lock, so it may set and kill events itself.
+//
+// fork(): the lock is taken before and let go after it, in parent and child alike, so
+// that the child never inherits it held by a thread it does not have. The child has no
+// service thread either, so it starts with an empty scheduler, whose thread starts on
+// its first event. Identifiers go on counting, so that an identifier the child inherits
+// (in a copy of a timer) names none of its own events.
 #pragma once
 
 #include "DeadlineHeap.h"
@@ -15,12 +21,12 @@
 
 #include <mmsystem.h>
 
-#include <condition_variable>
+#include <pthread.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 namespace platform::timer_service {
@@ -47,18 +53,20 @@ public:
 private:
     EventScheduler() = default;
 
-    void run();
-    bool startThread();  // under mutex_
-    void stopThread();   // at exit
-    UINT unusedId();     // under mutex_
+    void run() noexcept;  // an exception escaping a callback ends the process
+    bool startThread();   // under mutex_
+    void stopThread();    // at exit
+    bool onServiceThread() const;  // under mutex_
+    UINT unusedId();      // under mutex_
+    void forgetAfterFork();        // in the child, under mutex_
 
     std::mutex mutex_;
-    WakeSignal wake_;                   // the service thread: a new first due time, or stop
-    std::condition_variable finished_;  // killers: a callback returned
+    WakeSignal wake_;      // the service thread: a new first due time, or stop
+    WakeSignal finished_;  // killers: a callback returned
     std::unordered_map<UINT, std::unique_ptr<TimerEvent>> events_;
     DeadlineHeap heap_;
-    std::thread thread_;
-    std::thread::id serviceThreadId_;
+    pthread_t thread_{};  // the service thread, once threadStarted_
+    bool threadStarted_ = false;
     UINT lastId_ = 0;
     std::uint64_t lastSerial_ = 0;
     UINT runningId_ = 0;

@@ -4,6 +4,7 @@
 
 #include <mmsystem.h>
 #include <platform/TimerServiceState.h>
+#include <pthread.h>
 
 #include <map>
 #include <mutex>
@@ -18,9 +19,16 @@ struct BegunPeriods {
 };
 
 // Never destroyed, so that a timer destroyed during static destruction can still end
-// its period.
+// its period. The lock is taken before fork() and let go after it, so that the child
+// never inherits it held; the child keeps the counts, as it keeps the copies of the
+// timers that began them.
 BegunPeriods& begunPeriods() {
-    static BegunPeriods* const periods = new BegunPeriods;
+    static BegunPeriods* const periods = [] {
+        auto* const created = new BegunPeriods;
+        const auto unlock = [] { begunPeriods().mutex.unlock(); };
+        pthread_atfork([] { begunPeriods().mutex.lock(); }, unlock, unlock);
+        return created;
+    }();
     return *periods;
 }
 
