@@ -1,6 +1,25 @@
 // The multimedia timer functions of winmm, as this program calls them. Periods,
 // delays and resolutions are unsigned 32-bit counts of milliseconds.
 //
+// The end of the process. The service stops once; from then on no callback starts, one
+// that was running has returned (unless the stop runs inside it), and timeSetEvent
+// returns 0, whether or not an event was ever set; kills and periods still work.
+// - When WinMain returns, the program's start-up code (main()) stops the service after
+//   the shutdown steps, before any static object is destroyed: no callback runs during
+//   static destruction, and none starts there.
+// - When exit() is called anywhere else (in WinMain, a callback or another thread, or in
+//   a program whose main() is not ours, such as a test's), the stop is a handler that
+//   the service registers with std::atexit when its thread starts. exit() runs such
+//   handlers and the destructors of static objects in the reverse order of their
+//   registration and construction, so the stop comes before the destruction of every
+//   static object constructed before the process's first event, and a static object
+//   constructed later (a function-local static first reached in a callback, say) is
+//   destroyed while callbacks may still run: what such a callback uses must be made
+//   before the first event, or never destroyed. An event set during exit() before the
+//   stop starts the thread as usual, and the stop follows as soon as the destructor or
+//   handler that set it returns.
+// - _exit(), quick_exit() and a fatal signal end the process wherever its callbacks are.
+//
 // fork(): the child does not have the parent's service thread. It starts with no events
 // (the parent's are not its own: a kill of one fails) and its own thread on its first
 // event; the begun periods it keeps, with the copies of the timers that began them. A

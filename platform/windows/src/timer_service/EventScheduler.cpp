@@ -2,6 +2,8 @@
 
 #include "CatchUp.h"
 
+#include <platform/ServiceStops.h>
+
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -101,20 +103,24 @@ std::uint64_t EventScheduler::ticksDelivered() {
 
 bool EventScheduler::startThread() {
     if (threadStarted_) return true;
+    // Registered once a process (a child made by fork() inherits both): main()'s stop
+    // after WinMain, and for exit() from elsewhere a stop before the statics that exist
+    // at this point are destroyed. Refused once main()'s stop has begun: nothing starts.
+    if (!stopsRegistered_) {
+        if (!platform::registerServiceStop([] { instance().stopThread(); })) {
+            stopping_ = true;
+            return false;
+        }
+        std::atexit([] { instance().stopThread(); });
+        stopsRegistered_ = true;
+    }
     const auto start = [](void* scheduler) -> void* {
         static_cast<EventScheduler*>(scheduler)->run();
         return nullptr;
     };
     if (pthread_create(&thread_, nullptr, start, this) != 0) return false;
     threadStarted_ = true;
-    // Once a process, a child made by fork() included: it inherits the registration.
-    static const bool stopsAtExit = [] {
-        // Stop before the statics that existed at this point are destroyed, so that no
-        // callback runs into a destroyed object.
-        std::atexit([] { instance().stopThread(); });
-        return true;
-    }();
-    return stopsAtExit;
+    return true;
 }
 
 void EventScheduler::stopThread() {
@@ -127,7 +133,9 @@ void EventScheduler::stopThread() {
     }
     wake_.notify();
     // From here on nobody else touches thread_: set() refuses once stopping_ is true.
-    if (join) pthread_join(thread_, nullptr);
+    // Both stops may run (main()'s, then exit()'s), even at once on two threads: the
+    // first joins, and the other returns once it has.
+    if (join) std::call_once(joined_, [this] { pthread_join(thread_, nullptr); });
 }
 
 bool EventScheduler::onServiceThread() const {

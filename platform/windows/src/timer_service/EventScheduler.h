@@ -34,7 +34,8 @@ namespace platform::timer_service {
 class EventScheduler {
 public:
     // The one scheduler of the process. It is never destroyed, so that a timer killed
-    // during static destruction still finds it; its thread stops when exit() begins.
+    // during static destruction still finds it. Its thread stops once, at main()'s stop
+    // of the services or when exit() begins, whichever comes first (see mmsystem.h).
     static EventScheduler& instance();
 
     // Returns the new event's identifier, or 0 when the thread cannot run (it could
@@ -55,7 +56,7 @@ private:
 
     void run() noexcept;  // an exception escaping a callback ends the process
     bool startThread();   // under mutex_
-    void stopThread();    // at exit
+    void stopThread();    // at main()'s stop of the services, and at exit
     bool onServiceThread() const;  // under mutex_
     UINT unusedId();      // under mutex_
     void forgetAfterFork();        // in the child, under mutex_
@@ -67,6 +68,8 @@ private:
     DeadlineHeap heap_;
     pthread_t thread_{};  // the service thread, once threadStarted_
     bool threadStarted_ = false;
+    bool stopsRegistered_ = false;
+    std::once_flag joined_;
     UINT lastId_ = 0;
     std::uint64_t lastSerial_ = 0;
     UINT runningId_ = 0;
