@@ -39,7 +39,7 @@ public:
     static EventScheduler& instance();
 
     // Returns the new event's identifier, or 0 when the thread cannot run (it could
-    // not start, or the process is exiting). Its first tick is due at start + period.
+    // not start, or the service's stop has begun). Its first tick is due at start + period.
     // Arguments are checked by the caller.
     UINT set(Clock::time_point start, std::chrono::nanoseconds period, bool periodic,
              LPTIMECALLBACK callback, DWORD_PTR user);
