@@ -12,13 +12,14 @@ namespace {
 
 TEST(ScheduleStartTest, AnEventsScheduleStartsWhenTheCallStarts) {
     TickLog log;
-    // Due 100 ms after its call.
-    const UINT later = timeSetEvent(100, 0, &TickLog::record, log.user(), TIME_ONESHOT);
+    // Due 200 ms after its call.
+    const UINT later = timeSetEvent(200, 0, &TickLog::record, log.user(), TIME_ONESHOT);
     ASSERT_NE(later, 0u);
 
-    // Called just after, due 50 ms after its call starts, and the call takes 100 ms: so
-    // due first. Counted from anywhere after the slow part, it would be due last.
-    slowNextAllocation(100ms);
+    // Called just after (well within 150 ms), due 50 ms after its call starts, and the
+    // call takes 200 ms: so due first. Counted from anywhere after the slow part, it
+    // would be due last.
+    slowNextAllocation(200ms);
     const UINT sooner = timeSetEvent(50, 0, &TickLog::record, log.user(), TIME_ONESHOT);
     slowNextAllocation(0ms);
     ASSERT_NE(sooner, 0u);

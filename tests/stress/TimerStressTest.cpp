@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -149,21 +150,31 @@ const char* childSetsAnEventThatTicks() {
 void CALLBACK idle(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
 
 TEST_F(TimerStressTest, ForksWhileTheServiceIsBusyGiveEachChildAServiceThatTicks) {
+    const std::uint64_t deliveredBefore = platform::timerTicksDelivered();
     std::vector<UINT> busy;
     for (int i = 0; i < 100; ++i) busy.push_back(timeSetEvent(1, 0, &idle, 0, TIME_PERIODIC));
-    // Held throughout, so that the loop below never adds or removes a map node: no
-    // allocation races the forks.
+    // Held throughout, so that the loop below never adds or removes a map node.
     ASSERT_EQ(timeBeginPeriod(3), TIMERR_NOERROR);
     std::atomic<bool> stop{false};
+    std::atomic<long> lockerRounds{0};
     std::thread locker([&] {
         while (!stop.load()) {
             platform::timerLiveEventCount();
             timeBeginPeriod(3);
             timeEndPeriod(3);
+            lockerRounds.fetch_add(1);
         }
     });
+    // Fork only once both threads run their loops, which allocate nothing: unlike glibc's
+    // malloc, the allocator of GCC 12's AddressSanitizer is not locked around fork(), so
+    // a fork while another thread allocates (as a thread does while it starts) would
+    // leave that allocator's lock held in the child, and the child's new thread stuck.
+    const bool running = waitUntil([&] {
+        return lockerRounds.load() > 0 && platform::timerTicksDelivered() > deliveredBefore + 100;
+    });
+    EXPECT_TRUE(running) << "the service and the locking thread never ran";
 
-    for (int child = 0; child < 200; ++child) {
+    for (int child = 0; running && child < 200; ++child) {
         const testing_support::ChildEnd end = testing_support::runInChild(&childSetsAnEventThatTicks);
         if (!end.passed()) {
             ADD_FAILURE() << "child " << child << ": " << end.describe();
