@@ -25,7 +25,9 @@ void TickRecorder::record() noexcept {
     count_.store(k, std::memory_order_release);
 
     if (k == 1) {
-        policy_ = sched_getscheduler(0);
+        // The class alone: the service thread's carries SCHED_RESET_ON_FORK as well.
+        const int policy = sched_getscheduler(0);
+        policy_ = policy < 0 ? policy : policy & ~SCHED_RESET_ON_FORK;
         sched_param param{};
         if (sched_getparam(0, &param) == 0) priority_ = param.sched_priority;
         cpuAtFirst_ = threadCpuNow();

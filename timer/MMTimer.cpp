@@ -33,8 +33,11 @@ TMMTimer::~TMMTimer() {
 void TMMTimer::SetEnabled(bool value) {
     if (value) {
         if (FTimerID != 0) return;
+        // TIME_KILL_SYNCHRONOUS: on winmm, only then does the kill below wait for a tick
+        // that is running, which the owner relies on when it destroys what FOnTimer calls.
         FTimerID = timeSetEvent(FInterval, FResolution, &TimeProc,
-                                reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC);
+                                reinterpret_cast<DWORD_PTR>(this),
+                                TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
         if (FTimerID == 0) ShowError("fails to create timer event");
     } else {
         if (FTimerID == 0) return;

@@ -26,7 +26,8 @@ public:
     TMMTimer& operator=(const TMMTimer&) = delete;
 
     // true: start a periodic event of FInterval ms unless one runs (a running event
-    // keeps the delay it was started with); false: stop the running event, if any.
+    // keeps the delay it was started with); false: stop the running event, if any,
+    // and return once no tick of it runs (the event is set with TIME_KILL_SYNCHRONOUS).
     void SetEnabled(bool value);
 
     // Ends the current period, clamps the value to the device's range and begins it.

@@ -60,7 +60,7 @@ TEST_F(WindowFaultTest, DeviceCapsFailingAtStartClampNothingAndTheWindowRuns) {
     Form1->EditResolution->Text = "-1";  // unclamped now: the service refuses it
     click(Form1->Button1);
     EXPECT_EQ(fake::takeCalls(), (Calls{"timeEndPeriod(5)", "timeBeginPeriod(4294967295)",
-                                        kRangeBox, "timeSetEvent(10, 4294967295, 1)"}));
+                                        kRangeBox, "timeSetEvent(10, 4294967295, 257)"}));
     EXPECT_NE(timer().TimerID(), 0u);
     expectTicksCount();
 }
@@ -71,7 +71,7 @@ TEST_F(WindowFaultTest, ABeginRefusedAtStartIsEndedByTheNextEnable) {
     EXPECT_EQ(fake::takeCalls(), (Calls{"timeGetDevCaps(8)", "timeBeginPeriod(5)", kRangeBox}));
     click(Form1->Button1);
     EXPECT_EQ(fake::takeCalls(), (Calls{"timeEndPeriod(5)", kRangeBox, "timeBeginPeriod(5)",
-                                        "timeSetEvent(10, 5, 1)"}));
+                                        "timeSetEvent(10, 5, 257)"}));
     expectTicksCount();
 }
 
@@ -81,7 +81,7 @@ TEST_F(WindowFaultTest, PeriodCallsFailingOnEnableShowTheirBoxesAndTheTimerStart
     fake::failNext(TimerFunction::EndPeriod);
     click(Form1->Button1);
     EXPECT_EQ(fake::takeCalls(), (Calls{"timeEndPeriod(5)", kRangeBox, "timeBeginPeriod(5)",
-                                        "timeSetEvent(10, 5, 1)"}));
+                                        "timeSetEvent(10, 5, 257)"}));
     expectTicksCount();
 
     click(Form1->Button2);
@@ -90,7 +90,7 @@ TEST_F(WindowFaultTest, PeriodCallsFailingOnEnableShowTheirBoxesAndTheTimerStart
     fake::failNext(TimerFunction::BeginPeriod);
     click(Form1->Button1);
     EXPECT_EQ(fake::takeCalls(), (Calls{"timeEndPeriod(5)", "timeBeginPeriod(7)", kRangeBox,
-                                        "timeSetEvent(10, 7, 1)"}));
+                                        "timeSetEvent(10, 7, 257)"}));
     EXPECT_EQ(timer().Resolution(), 7u);
     expectTicksCount();
 }
@@ -101,7 +101,7 @@ TEST_F(WindowFaultTest, ARefusedEventLeavesTheCounterStillAndTheNextEnableStarts
     fake::failNext(TimerFunction::SetEvent);
     click(Form1->Button1);
     EXPECT_EQ(fake::takeCalls(), (Calls{"timeEndPeriod(5)", "timeBeginPeriod(5)",
-                                        "timeSetEvent(10, 5, 1)", kEventBox}));
+                                        "timeSetEvent(10, 5, 257)", kEventBox}));
     EXPECT_EQ(timer().TimerID(), 0u);
     EXPECT_TRUE(fake::liveEvents().empty());
     EXPECT_EQ(Form1->EditCounter->Text, "0");
@@ -109,7 +109,7 @@ TEST_F(WindowFaultTest, ARefusedEventLeavesTheCounterStillAndTheNextEnableStarts
     click(Form1->Button2);  // nothing to stop
     EXPECT_EQ(fake::takeCalls(), Calls{});
     click(Form1->Button1);
-    EXPECT_EQ(fake::takeCalls(), (Calls{"timeEndPeriod(5)", "timeBeginPeriod(5)", "timeSetEvent(10, 5, 1)"}));
+    EXPECT_EQ(fake::takeCalls(), (Calls{"timeEndPeriod(5)", "timeBeginPeriod(5)", "timeSetEvent(10, 5, 257)"}));
     expectTicksCount();
 }
 
@@ -122,7 +122,7 @@ TEST_F(WindowFaultTest, AFailedKillStillStopsTheTimerWithoutABox) {
     EXPECT_EQ(fake::takeCalls(), (Calls{"timeKillEvent(1)"}));
     EXPECT_EQ(timer().TimerID(), 0u);
     click(Form1->Button1);
-    EXPECT_EQ(fake::takeCalls(), (Calls{"timeEndPeriod(5)", "timeBeginPeriod(5)", "timeSetEvent(10, 5, 1)"}));
+    EXPECT_EQ(fake::takeCalls(), (Calls{"timeEndPeriod(5)", "timeBeginPeriod(5)", "timeSetEvent(10, 5, 257)"}));
 }
 
 TEST_F(WindowFaultTest, AnEndFailingAtCloseShowsItsBoxAfterTheEventIsKilled) {
@@ -151,7 +151,7 @@ TEST_F(WindowFaultTest, HostileFieldTextGivesTheDefaults) {
         Form1->EditResolution->Text = text;
         fake::takeCalls();
         click(Form1->Button1);
-        EXPECT_EQ(fake::takeCalls(), (Calls{"timeEndPeriod(5)", "timeBeginPeriod(5)", "timeSetEvent(1, 5, 1)"}));
+        EXPECT_EQ(fake::takeCalls(), (Calls{"timeEndPeriod(5)", "timeBeginPeriod(5)", "timeSetEvent(1, 5, 257)"}));
         click(Form1->Button2);
     }
 }

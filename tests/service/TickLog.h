@@ -36,11 +36,11 @@ public:
 
     DWORD_PTR user() { return reinterpret_cast<DWORD_PTR>(this); }
 
+    // Notifies under the lock, so that a waiter cannot return and destroy the log while
+    // this still touches it (a one-shot event's callback may outlive every wait).
     void add(const Tick& tick) {
-        {
-            const std::lock_guard lock(mutex_);
-            ticks_.push_back(tick);
-        }
+        const std::lock_guard lock(mutex_);
+        ticks_.push_back(tick);
         changed_.notify_all();
     }
 

@@ -6,6 +6,7 @@
 #include <platform/TimerServiceState.h>
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 namespace {
@@ -37,13 +39,28 @@ TEST(TimerServiceTest, ReportsItsRangeAndRefusesBadArguments) {
                                    Refused{1'000'001, &ignore, TIME_PERIODIC},
                                    Refused{10, nullptr, TIME_PERIODIC},
                                    Refused{10, &ignore, 2},
-                                   Refused{10, &ignore, 0x100 | TIME_PERIODIC}}) {
+                                   Refused{10, &ignore, 0x10 | TIME_PERIODIC},
+                                   Refused{10, &ignore, 0x200 | TIME_PERIODIC}}) {
         EXPECT_EQ(timeSetEvent(refused.delay, 1, refused.callback, 0, refused.flags), 0u)
             << "delay " << refused.delay << ", flags " << refused.flags;
     }
     EXPECT_EQ(timeKillEvent(0), TIMERR_NOCANDO);
     EXPECT_EQ(timeKillEvent(123456), TIMERR_NOCANDO);
     EXPECT_EQ(platform::timerLiveEventCount(), 0u);
+}
+
+TEST(TimerServiceTest, AcceptsTheSynchronousKillFlagWithEitherKind) {
+    for (const UINT flags : {TIME_ONESHOT | TIME_KILL_SYNCHRONOUS,
+                             TIME_PERIODIC | TIME_KILL_SYNCHRONOUS}) {
+        SCOPED_TRACE(flags);
+        const bool periodic = (flags & TIME_PERIODIC) != 0;
+        TickLog log;
+        const UINT id = timeSetEvent(1, 0, &TickLog::record, log.user(), flags);
+        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(log.waitFor(periodic ? 3 : 1));
+        // A one-shot event is gone once it has fired; a periodic one lives until killed.
+        EXPECT_EQ(timeKillEvent(id), periodic ? TIMERR_NOERROR : TIMERR_NOCANDO);
+    }
 }
 
 TEST(TimerServiceTest, CountsBegunPeriodsPerValueAndRefusesUnmatchedEnds) {
@@ -120,6 +137,12 @@ TEST(TimerServiceTest, AnEventDueFirstWakesTheServiceFromALongerSleep) {
 }
 
 TEST(TimerServiceTest, CallbacksRunOneAtATimeOnOneThreadInOrderOfDueTime) {
+    // A call that starts the service's thread takes longer than the half millisecond
+    // that the ties below allow between the two schedules' starts: start it first.
+    TickLog warmUp;
+    ASSERT_NE(timeSetEvent(1, 0, &TickLog::record, warmUp.user(), TIME_ONESHOT), 0u);
+    ASSERT_TRUE(warmUp.waitFor(1));
+
     TickLog log;
     const UINT every3 = timeSetEvent(3, 0, &TickLog::record, log.user(), TIME_PERIODIC);
     const UINT every5 = timeSetEvent(5, 0, &TickLog::record, log.user(), TIME_PERIODIC);
@@ -209,6 +232,45 @@ TEST(TimerServiceTest, KillWaitsForARunningCallbackBeforeReturning) {
     slow.reset();
 }
 
+// A callback that outlives its event: a one-shot event leaves as it fires, and a
+// periodic one may kill itself first thing. A kill from elsewhere must still wait.
+struct Outliver {
+    static void CALLBACK tick(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+        auto* self = reinterpret_cast<Outliver*>(user);
+        if (self->killsItself) timeKillEvent(id);
+        self->entered.store(true);
+        self->entered.notify_all();
+        std::this_thread::sleep_for(50ms);  // widens the window a kill could slip through
+        *self->payload += 1;                // freed by the test right after the kill
+        self->returned.store(true);
+    }
+    bool killsItself = false;
+    std::atomic<bool> entered{false};
+    std::atomic<bool> returned{false};
+    int* payload = new int(0);
+};
+
+TEST(TimerServiceTest, KillWaitsForARunningCallbackEvenWhenItsEventIsGone) {
+    struct Case {
+        const char* what;
+        UINT flags;
+        bool killsItself;
+    };
+    for (const Case& c : {Case{"a one-shot event", TIME_ONESHOT, false},
+                          Case{"a periodic event that killed itself", TIME_PERIODIC, true}}) {
+        SCOPED_TRACE(c.what);
+        auto outliver = std::make_unique<Outliver>();
+        outliver->killsItself = c.killsItself;
+        const UINT id = timeSetEvent(1, 0, &Outliver::tick,
+                                     reinterpret_cast<DWORD_PTR>(outliver.get()), c.flags);
+        ASSERT_NE(id, 0u);
+        outliver->entered.wait(false);
+        EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);  // no such event any more...
+        EXPECT_TRUE(outliver->returned.load());        // ...and yet its callback is over
+        delete outliver->payload;
+    }
+}
+
 TEST(TimerServiceTest, KillFromInsideItsOwnCallbackReturnsAtOnce) {
     struct SelfKiller {
         static void CALLBACK tick(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
@@ -231,6 +293,29 @@ TEST(TimerServiceTest, KillFromInsideItsOwnCallbackReturnsAtOnce) {
     timeKillEvent(id);
     EXPECT_EQ(killer.result, TIMERR_NOERROR);
     EXPECT_EQ(killer.log.size(), 1u);
+}
+
+TEST(TimerServiceTest, AThreadThatACallbackCreatesStartsInTheNormalClass) {
+    struct Probe {
+        static void CALLBACK tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+            auto* self = reinterpret_cast<Probe*>(user);
+            self->service = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+            std::thread([self] { self->created = sched_getscheduler(0); }).join();
+            self->done.store(true);
+        }
+        int service = -1;
+        int created = -1;
+        std::atomic<bool> done{false};
+    } probe;
+    ASSERT_NE(timeSetEvent(1, 0, &Probe::tick, reinterpret_cast<DWORD_PTR>(&probe), TIME_ONESHOT),
+              0u);
+    ASSERT_TRUE(waitUntil([&] { return probe.done.load(); }));
+    if (probe.service != SCHED_FIFO) {
+        GTEST_SKIP() << "the service thread is in the normal class: this process may not take "
+                        "the real-time class (that needs CAP_SYS_NICE or RLIMIT_RTPRIO above 0), "
+                        "so there is no class to pass on";
+    }
+    EXPECT_EQ(probe.created, SCHED_OTHER);
 }
 
 TEST(TimerServiceTest, AThousandEventsTickAtOnceWithDistinctIdentifiers) {
@@ -281,6 +366,21 @@ TEST(TimerServiceDeathTest, TheProcessExitsCleanlyWithEventsStillSet) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST(TimerServiceDeathTest, AnExceptionThatEscapesACallbackEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Thrower {
+        static void CALLBACK tick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+            throw std::runtime_error("escapes the callback");
+        }
+    };
+    EXPECT_DEATH(
+        {
+            timeSetEvent(1, 0, &Thrower::tick, 0, TIME_ONESHOT);
+            std::this_thread::sleep_for(kGenerousDeadline);
+        },
+        "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The timer and the real service under load: many cycles, kills racing callbacks,
 // many timers at once. Each is bounded to seconds; the sanitizer builds prove that no
 // callback touches freed memory and that nothing races.
+#include <ChildProcess.h>
 #include <MMTimer.h>
 #include <WaitUntil.h>
 #include <platform/MessageBoxPresenter.h>
@@ -11,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -66,7 +68,8 @@ TEST_F(TimerStressTest, TenThousandStartStopCyclesLeaveNoEventAndNoPeriod) {
 }
 
 // Each kill lands while its event's callback is running; the callback then touches
-// memory that the killer frees as soon as the kill returns.
+// memory that the killer frees as soon as the kill returns. Half the events are one-shot,
+// already gone when their callback runs.
 struct Victim {
     static void CALLBACK tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
         auto* self = reinterpret_cast<Victim*>(user);
@@ -88,15 +91,17 @@ TEST_F(TimerStressTest, KillsRacingRunningCallbacksNeverLetOneTouchFreedMemory) 
     for (int t = 0; t < kThreads; ++t) {
         killers.emplace_back([&] {
             for (int round = 0; round < kRounds; ++round) {
+                const bool periodic = round % 2 == 0;
                 auto victim = std::make_unique<Victim>();
                 const UINT id = timeSetEvent(1, 0, &Victim::tick,
-                                             reinterpret_cast<DWORD_PTR>(victim.get()), TIME_PERIODIC);
+                                             reinterpret_cast<DWORD_PTR>(victim.get()),
+                                             periodic ? TIME_PERIODIC : TIME_ONESHOT);
                 if (id == 0 || !waitUntil([&] { return victim->entered.load(); })) {
                     ++failures;
                     return;
                 }
                 victim->killing.store(true);
-                if (timeKillEvent(id) != TIMERR_NOERROR) ++failures;
+                if (timeKillEvent(id) != (periodic ? TIMERR_NOERROR : TIMERR_NOCANDO)) ++failures;
                 victim.reset();  // the callback must be over by now
             }
         });
@@ -122,6 +127,65 @@ TEST_F(TimerStressTest, AThousandTimersTickAtOnce) {
         ASSERT_TRUE(waitUntil([&] { return counter.ticks >= 3; }));
     }
     timers.clear();
+}
+
+// Children forked while the service thread ticks a hundred events and another thread
+// takes the service's locks in a loop, so that a fork often finds a lock held. Each
+// child sets an event of its own and sees it tick.
+std::atomic<bool> childTicked{false};
+
+void CALLBACK markChildTick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+    childTicked.store(true);
+}
+
+const char* childSetsAnEventThatTicks() {
+    if (timeBeginPeriod(3) != TIMERR_NOERROR || timeEndPeriod(3) != TIMERR_NOERROR)
+        return "the periods failed";
+    const UINT id = timeSetEvent(1, 0, &markChildTick, 0, TIME_ONESHOT);
+    if (id == 0) return "timeSetEvent refused";
+    if (!waitUntil([] { return childTicked.load(); })) return "the child's event never ticked";
+    return nullptr;
+}
+
+void CALLBACK idle(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
+
+TEST_F(TimerStressTest, ForksWhileTheServiceIsBusyGiveEachChildAServiceThatTicks) {
+    const std::uint64_t deliveredBefore = platform::timerTicksDelivered();
+    std::vector<UINT> busy;
+    for (int i = 0; i < 100; ++i) busy.push_back(timeSetEvent(1, 0, &idle, 0, TIME_PERIODIC));
+    // Held throughout, so that the loop below never adds or removes a map node.
+    ASSERT_EQ(timeBeginPeriod(3), TIMERR_NOERROR);
+    std::atomic<bool> stop{false};
+    std::atomic<long> lockerRounds{0};
+    std::thread locker([&] {
+        while (!stop.load()) {
+            platform::timerLiveEventCount();
+            timeBeginPeriod(3);
+            timeEndPeriod(3);
+            lockerRounds.fetch_add(1);
+        }
+    });
+    // Fork only once both threads run their loops, which allocate nothing: unlike glibc's
+    // malloc, the allocator of GCC 12's AddressSanitizer is not locked around fork(), so
+    // a fork while another thread allocates (as a thread does while it starts) would
+    // leave that allocator's lock held in the child, and the child's new thread stuck.
+    const bool running = waitUntil([&] {
+        return lockerRounds.load() > 0 && platform::timerTicksDelivered() > deliveredBefore + 100;
+    });
+    EXPECT_TRUE(running) << "the service and the locking thread never ran";
+
+    for (int child = 0; running && child < 200; ++child) {
+        const testing_support::ChildEnd end = testing_support::runInChild(&childSetsAnEventThatTicks);
+        if (!end.passed()) {
+            ADD_FAILURE() << "child " << child << ": " << end.describe();
+            break;
+        }
+    }
+
+    stop.store(true);
+    locker.join();
+    EXPECT_EQ(timeEndPeriod(3), TIMERR_NOERROR);
+    for (const UINT id : busy) EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }
 
 }  // namespace

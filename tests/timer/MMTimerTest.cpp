@@ -53,11 +53,12 @@ TEST_F(MMTimerTest, StartsOnceStopsOnceAndRepeatsDoNothing) {
     auto timer = constructed();
     timer->FInterval = 10;
     timer->SetEnabled(true);
-    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(10, 5, 1)"}));
+    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(10, 5, 257)"}));
     ASSERT_EQ(timer->TimerID(), 1u);
     const fake::FakeEvent event = fake::liveEvents().at(1);
     EXPECT_EQ(event.callback, &TimeProc);
     EXPECT_EQ(event.user, reinterpret_cast<DWORD_PTR>(timer.get()));
+    EXPECT_EQ(event.flags, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);  // 257, as recorded above
 
     timer->FInterval = 20;  // a running event keeps its delay
     timer->SetEnabled(true);
@@ -73,7 +74,7 @@ TEST_F(MMTimerTest, StartsOnceStopsOnceAndRepeatsDoNothing) {
     EXPECT_EQ(fake::takeCalls(), Calls{});
 
     timer->SetEnabled(true);  // the next start takes the new delay
-    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(20, 5, 1)"}));
+    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(20, 5, 257)"}));
 }
 
 struct ResolutionCase {
@@ -104,7 +105,7 @@ TEST_F(MMTimerTest, SetResolutionWhileRunningLeavesTheEventAlone) {
     timer->SetEnabled(true);
     timer->SetResolution(7);
     EXPECT_EQ(fake::takeCalls(),
-              (Calls{"timeSetEvent(1000, 5, 1)", "timeEndPeriod(5)", "timeBeginPeriod(7)"}));
+              (Calls{"timeSetEvent(1000, 5, 257)", "timeEndPeriod(5)", "timeBeginPeriod(7)"}));
     EXPECT_EQ(fake::liveEvents().at(timer->TimerID()).resolution, 5u);
 }
 
@@ -188,7 +189,7 @@ TEST_F(MMTimerTest, RefusedEventLeavesTheTimerStoppedAndALaterStartTriesAgain) {
     auto timer = constructed();
     timer->FInterval = 0;  // outside the device's range
     timer->SetEnabled(true);
-    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(0, 5, 1)", kEventBox}));
+    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(0, 5, 257)", kEventBox}));
     EXPECT_EQ(timer->TimerID(), 0u);
 
     timer->SetEnabled(false);  // nothing to stop
@@ -197,10 +198,10 @@ TEST_F(MMTimerTest, RefusedEventLeavesTheTimerStoppedAndALaterStartTriesAgain) {
     fake::failNext(TimerFunction::SetEvent);
     timer->FInterval = 10;
     timer->SetEnabled(true);
-    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(10, 5, 1)", kEventBox}));
+    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(10, 5, 257)", kEventBox}));
 
     timer->SetEnabled(true);
-    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(10, 5, 1)"}));
+    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(10, 5, 257)"}));
     EXPECT_NE(timer->TimerID(), 0u);
 }
 
@@ -209,7 +210,7 @@ TEST_F(MMTimerTest, AFailedKillIsNotExaminedAndTheTimerStops) {
     timer->SetEnabled(true);
     fake::failNext(TimerFunction::KillEvent);
     timer->SetEnabled(false);
-    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(1000, 5, 1)", "timeKillEvent(1)"}));
+    EXPECT_EQ(fake::takeCalls(), (Calls{"timeSetEvent(1000, 5, 257)", "timeKillEvent(1)"}));
     EXPECT_EQ(timer->TimerID(), 0u);
 }
 

@@ -143,7 +143,8 @@ MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
                       "timeSetEvent(" + std::to_string(uDelay) + ", " +
                           std::to_string(uResolution) + ", " + std::to_string(fuEvent) + ")"))
         return 0;
-    if (!inRange(s, uDelay) || fptc == nullptr || (fuEvent & ~TIME_PERIODIC) != 0) return 0;
+    if (!inRange(s, uDelay) || fptc == nullptr || (fuEvent & ~(TIME_PERIODIC | TIME_KILL_SYNCHRONOUS)) != 0)
+        return 0;
     const UINT id = ++s.lastId;
     s.events[id] = {uDelay, uResolution, fptc, dwUser, fuEvent};
     return id;

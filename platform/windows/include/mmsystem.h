@@ -1,5 +1,30 @@
 // The multimedia timer functions of winmm, as this program calls them. Periods,
 // delays and resolutions are unsigned 32-bit counts of milliseconds.
+//
+// The end of the process. The service stops once; from then on no callback starts, one
+// that was running has returned (unless the stop runs inside it), and timeSetEvent
+// returns 0, whether or not an event was ever set; kills and periods still work.
+// - When WinMain returns, the program's start-up code (main()) stops the service after
+//   the shutdown steps, before any static object is destroyed: no callback runs during
+//   static destruction, and none starts there.
+// - When exit() is called anywhere else (in WinMain, a callback or another thread, or in
+//   a program whose main() is not ours, such as a test's), the stop is a handler that
+//   the service registers with std::atexit when its thread starts. exit() runs such
+//   handlers and the destructors of static objects in the reverse order of their
+//   registration and construction, so the stop comes before the destruction of every
+//   static object constructed before the process's first event, and a static object
+//   constructed later (a function-local static first reached in a callback, say) is
+//   destroyed while callbacks may still run: what such a callback uses must be made
+//   before the first event, or never destroyed. An event set during exit() before the
+//   stop starts the thread as usual, and the stop follows as soon as the destructor or
+//   handler that set it returns.
+// - _exit(), quick_exit() and a fatal signal end the process wherever its callbacks are.
+//
+// fork(): the child does not have the parent's service thread. It starts with no events
+// (the parent's are not its own: a kill of one fails) and its own thread on its first
+// event; the begun periods it keeps, with the copies of the timers that began them. A
+// child forked inside a callback runs on a copy of the service thread and must exec or
+// _exit before that callback returns.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +37,11 @@ inline constexpr MMRESULT TIMERR_NOCANDO = 97;
 inline constexpr UINT TIME_ONESHOT = 0;
 inline constexpr UINT TIME_PERIODIC = 1;
 inline constexpr UINT TIME_CALLBACK_FUNCTION = 0;
+// On winmm, timeKillEvent may return while the event's callback is still running unless
+// the event was set with this flag; callers that free what the callback uses pass it.
+// This service's kill always waits (see timeKillEvent), so here the flag is accepted
+// and changes nothing: the same call is right on both.
+inline constexpr UINT TIME_KILL_SYNCHRONOUS = 0x0100;
 
 struct TIMECAPS {
     UINT wPeriodMin;
@@ -22,6 +52,20 @@ static_assert(sizeof(TIMECAPS) == 8);
 
 // Called on the service's thread once per tick. dwUser is the value given to
 // timeSetEvent; uMsg, dw1 and dw2 are reserved and 0.
+//
+// What a callback may do. Callbacks of all events run one at a time on that one thread,
+// so a callback that takes long delays every tick of every event; it should hand longer
+// work to a thread of its own. It may set and kill events, its own included (a kill of
+// its own event returns at once), but must not wait for a thread that is killing its
+// event, which waits for it in turn. An exception that escapes a callback ends the
+// process (std::terminate).
+//
+// The real-time class. Where the process may (root, CAP_SYS_NICE, or RLIMIT_RTPRIO of 1
+// or more), the thread runs in SCHED_FIFO at the lowest real-time priority: while a
+// callback runs, no normal thread gets the CPU it runs on, so a callback that computes
+// for long freezes them there until the kernel's real-time throttling steps in (by
+// default after 950 ms of every second). Threads and processes that a callback creates
+// start in the normal class (SCHED_RESET_ON_FORK).
 using LPTIMECALLBACK = void(CALLBACK*)(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser,
                                        DWORD_PTR dw1, DWORD_PTR dw2);
 
@@ -35,14 +79,19 @@ MMRESULT WINAPI timeBeginPeriod(UINT uPeriod);
 MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
 
 // Sets an event that calls fptc after uDelay milliseconds, once or (TIME_PERIODIC)
-// every uDelay milliseconds on the schedule start + k * uDelay, until it is killed.
+// every uDelay milliseconds on the schedule start + k * uDelay, until it is killed;
+// start is the moment the call began, read before anything else it does. After a
+// stall, the ticks that fell due come back to back, at most 101 of one event (the tick
+// that starts late and the 100 most recent overdue ones); older ones are dropped.
 // uResolution is the lateness the caller accepts; every tick comes as soon after its
 // due time as the system allows. Returns the event's non-zero identifier, or 0 for a
 // delay outside the device's range, a null callback or unknown flags.
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
                              DWORD_PTR dwUser, UINT fuEvent);
 
-// Kills an event: no callback of it starts afterwards, and a callback that is running
-// on the service's thread has returned when this returns (called from inside a
-// callback, it returns at once). Fails for an unknown identifier.
+// Kills an event: no callback of it starts afterwards. Returns only once no callback of
+// uTimerID is running, whatever the event's kind and whoever removed it, so that the
+// caller may free what the callback uses; called from inside that callback, it returns
+// at once. Fails for an identifier that names no event (a one-shot event is gone once
+// it has fired), and even then waits for a callback of it that is still running.
 MMRESULT WINAPI timeKillEvent(UINT uTimerID);

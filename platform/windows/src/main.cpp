@@ -1,5 +1,6 @@
 // The program's start-up code: what the Windows runtime does around WinMain.
 #include <platform/ProgramArguments.h>
+#include <platform/ServiceStops.h>
 #include <platform/ShutdownSteps.h>
 #include <windows.h>
 
@@ -16,5 +17,8 @@ int main(int argc, char** argv) {
 
     const int result = WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWDEFAULT);
     platform::runShutdownSteps();
+    // Before returning, which begins static destruction: from here on no service thread
+    // runs, and none starts.
+    platform::stopServices();
     return result;
 }

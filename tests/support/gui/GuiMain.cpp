@@ -1,10 +1,11 @@
 // The GUI tests' main: it plays the program's start-up code (arguments kept, the
-// shutdown steps run at the end), and the desktop is Qt's offscreen platform unless
+// shutdown steps run and the services stopped at the end), and the desktop is Qt's offscreen platform unless
 // the environment names one.
 #include "GuiSupport.h"
 
 #include <platform/MessageBoxPresenter.h>
 #include <platform/ProgramArguments.h>
+#include <platform/ServiceStops.h>
 #include <platform/ShutdownSteps.h>
 
 #include <mutex>
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
     platform::keepProgramArguments(argc, argv);
     const int result = RUN_ALL_TESTS();
     platform::runShutdownSteps();
+    platform::stopServices();
     return result;
 }

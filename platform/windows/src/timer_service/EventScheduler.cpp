@@ -1,5 +1,9 @@
 #include "EventScheduler.h"
 
+#include "CatchUp.h"
+
+#include <platform/ServiceStops.h>
+
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -7,17 +11,26 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
-#include <system_error>
 
 namespace platform::timer_service {
 
 EventScheduler& EventScheduler::instance() {
-    static EventScheduler* const scheduler = new EventScheduler;
+    static EventScheduler* const scheduler = [] {
+        auto* const created = new EventScheduler;
+        pthread_atfork([] { instance().mutex_.lock(); },
+                       [] { instance().mutex_.unlock(); },
+                       [] {
+                           EventScheduler& child = instance();
+                           child.forgetAfterFork();
+                           child.mutex_.unlock();
+                       });
+        return created;
+    }();
     return *scheduler;
 }
 
-UINT EventScheduler::set(std::chrono::nanoseconds period, bool periodic,
-                         LPTIMECALLBACK callback, DWORD_PTR user) {
+UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds period,
+                         bool periodic, LPTIMECALLBACK callback, DWORD_PTR user) {
     std::unique_lock lock(mutex_);
     if (stopping_ || !startThread()) return 0;
 
@@ -29,7 +42,7 @@ UINT EventScheduler::set(std::chrono::nanoseconds period, bool periodic,
         event->user = user;
         event->periodic = periodic;
         event->period = period;
-        event->due = Clock::now() + period;
+        event->due = start + period;
         event->serial = ++lastSerial_;
         added = event.get();
         events_.emplace(added->id, std::move(event));
@@ -53,21 +66,29 @@ UINT EventScheduler::set(std::chrono::nanoseconds period, bool periodic,
 
 bool EventScheduler::kill(UINT id) {
     std::unique_lock lock(mutex_);
-    const auto found = events_.find(id);
-    if (found == events_.end()) return false;
+    bool killed = false;
+    if (const auto found = events_.find(id); found != events_.end()) {
+        heap_.remove(found->second.get());
+        events_.erase(found);
+        killed = true;
+    }
 
-    const std::uint64_t serial = found->second->serial;
-    heap_.remove(found->second.get());
-    events_.erase(found);
-
-    // The caller may free what the callback uses as soon as we return, so wait for
-    // a running callback to finish; on the service thread that callback is our caller.
-    if (runningSerial_ == serial && std::this_thread::get_id() != serviceThreadId_) {
+    // The caller may free what the callback uses as soon as we return, so wait for a
+    // running callback of the identifier, even when its event is already gone (a
+    // one-shot that fired, a periodic one that killed itself): no callback of it starts
+    // again, so the one running is the last. On the service thread it is our caller.
+    if (runningId_ == id && runningSerial_ != 0 && !onServiceThread()) {
+        const std::uint64_t serial = runningSerial_;
         ++killersWaiting_;
-        finished_.wait(lock, [&] { return runningSerial_ != serial; });
+        while (runningSerial_ == serial) {
+            const std::uint32_t generation = finished_.generation();
+            lock.unlock();
+            finished_.sleep(generation, std::nullopt);
+            lock.lock();
+        }
         --killersWaiting_;
     }
-    return true;
+    return killed;
 }
 
 std::size_t EventScheduler::liveEventCount() {
@@ -81,32 +102,56 @@ std::uint64_t EventScheduler::ticksDelivered() {
 }
 
 bool EventScheduler::startThread() {
-    if (thread_.joinable()) return true;
-    try {
-        thread_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-        return false;
+    if (threadStarted_) return true;
+    // Registered once a process (a child made by fork() inherits both): main()'s stop
+    // after WinMain, and for exit() from elsewhere a stop before the statics that exist
+    // at this point are destroyed. Refused once main()'s stop has begun: nothing starts.
+    if (!stopsRegistered_) {
+        if (!platform::registerServiceStop([] { instance().stopThread(); })) {
+            stopping_ = true;
+            return false;
+        }
+        std::atexit([] { instance().stopThread(); });
+        stopsRegistered_ = true;
     }
-    serviceThreadId_ = thread_.get_id();
-    // Stop before the statics that existed at this point are destroyed, so that no
-    // callback runs into a destroyed object.
-    std::atexit([] { instance().stopThread(); });
+    const auto start = [](void* scheduler) -> void* {
+        static_cast<EventScheduler*>(scheduler)->run();
+        return nullptr;
+    };
+    if (pthread_create(&thread_, nullptr, start, this) != 0) return false;
+    threadStarted_ = true;
     return true;
 }
 
 void EventScheduler::stopThread() {
+    bool join = false;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
+        // exit() called from a callback: this thread ends with the process.
+        join = threadStarted_ && !onServiceThread();
     }
     wake_.notify();
     // From here on nobody else touches thread_: set() refuses once stopping_ is true.
-    if (!thread_.joinable()) return;
-    if (thread_.get_id() == std::this_thread::get_id()) {
-        thread_.detach();  // exit() called from a callback: this thread ends with the process
-    } else {
-        thread_.join();
-    }
+    // Both stops may run (main()'s, then exit()'s), even at once on two threads: the
+    // first joins, and the other returns once it has.
+    if (join) std::call_once(joined_, [this] { pthread_join(thread_, nullptr); });
+}
+
+bool EventScheduler::onServiceThread() const {
+    return threadStarted_ && pthread_equal(thread_, pthread_self()) != 0;
+}
+
+void EventScheduler::forgetAfterFork() {
+    // The parent's thread, its events and its waiting killers are not in this process.
+    events_.clear();
+    heap_ = DeadlineHeap{};
+    threadStarted_ = false;
+    runningId_ = 0;
+    runningSerial_ = 0;
+    ticksDelivered_ = 0;
+    killersWaiting_ = 0;
+    sleeping_ = false;
 }
 
 UINT EventScheduler::unusedId() {
@@ -116,24 +161,18 @@ UINT EventScheduler::unusedId() {
     return lastId_;
 }
 
-void EventScheduler::advance(TimerEvent& event, Clock::time_point now) {
-    // Always a whole period on from the last due time, never from now: lateness of one
-    // tick does not move the ones after it.
-    event.due += event.period;
-    if (event.due > now) return;
-    const std::int64_t overdue = (now - event.due) / event.period + 1;
-    if (overdue > kMaxOverdueTicks) event.due += event.period * (overdue - kMaxOverdueTicks);
-}
-
-void EventScheduler::run() {
+void EventScheduler::run() noexcept {
     // The default slack (50 us) would be added to every wake-up; ask for the least.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // On a busy machine a normal thread waits for its turn after waking, sometimes for
     // milliseconds. Where the process may, take the real-time class at its lowest
     // priority: above every normal thread, below the kernel's own. Where it may not,
-    // the thread stays normal.
+    // the thread stays normal. SCHED_RESET_ON_FORK: the threads and processes that a
+    // callback creates start in the normal class, not in ours. The system call rather
+    // than pthread_setschedparam, whose record of the class in this thread's descriptor
+    // would be copied into those threads', and be wrong there.
     const sched_param lowestRealTime{sched_get_priority_min(SCHED_FIFO)};
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowestRealTime);
+    sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &lowestRealTime);
 
     std::unique_lock lock(mutex_);
     while (!stopping_) {
@@ -156,10 +195,11 @@ void EventScheduler::run() {
         const UINT id = next.id;
         const LPTIMECALLBACK callback = next.callback;
         const DWORD_PTR user = next.user;
+        runningId_ = id;
         runningSerial_ = next.serial;
         ++ticksDelivered_;
         if (next.periodic) {
-            advance(next, now);
+            next.due = nextDue(next.due, next.period, now);
             heap_.topMovedLater();
         } else {
             heap_.remove(&next);
@@ -170,8 +210,9 @@ void EventScheduler::run() {
         callback(id, 0, user, 0, 0);
         lock.lock();
 
+        runningId_ = 0;
         runningSerial_ = 0;
-        if (killersWaiting_ > 0) finished_.notify_all();
+        if (killersWaiting_ > 0) finished_.notifyAll();
     }
 }
 

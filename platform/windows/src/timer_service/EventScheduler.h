@@ -2,10 +2,17 @@
 //
 // Invariants, kept under mutex_:
 // - every live event is in events_ and in heap_, and nowhere else;
-// - runningSerial_ names the event whose callback the service thread is running, or 0;
+// - runningId_ and runningSerial_ name the event whose callback the service thread is
+//   running, or are 0; the event may be gone from events_ meanwhile;
 // - sleeping_ is true while the service thread sleeps (or is about to) until the first
 //   due time it saw, so a set() that puts an earlier event first must wake it;
 // - a callback runs without the lock, so it may set and kill events itself.
+//
+// fork(): the lock is taken before and let go after it, in parent and child alike, so
+// that the child never inherits it held by a thread it does not have. The child has no
+// service thread either, so it starts with an empty scheduler, whose thread starts on
+// its first event. Identifiers go on counting, so that an identifier the child inherits
+// (in a copy of a timer) names none of its own events.
 #pragma once
 
 #include "DeadlineHeap.h"
@@ -14,12 +21,12 @@
 
 #include <mmsystem.h>
 
-#include <condition_variable>
+#include <pthread.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 namespace platform::timer_service {
@@ -27,43 +34,45 @@ namespace platform::timer_service {
 class EventScheduler {
 public:
     // The one scheduler of the process. It is never destroyed, so that a timer killed
-    // during static destruction still finds it; its thread stops when exit() begins.
+    // during static destruction still finds it. Its thread stops once, at main()'s stop
+    // of the services or when exit() begins, whichever comes first (see mmsystem.h).
     static EventScheduler& instance();
 
     // Returns the new event's identifier, or 0 when the thread cannot run (it could
-    // not start, or the process is exiting). Arguments are checked by the caller.
-    UINT set(std::chrono::nanoseconds period, bool periodic, LPTIMECALLBACK callback,
-             DWORD_PTR user);
+    // not start, or the service's stop has begun). Its first tick is due at start + period.
+    // Arguments are checked by the caller.
+    UINT set(Clock::time_point start, std::chrono::nanoseconds period, bool periodic,
+             LPTIMECALLBACK callback, DWORD_PTR user);
 
-    // False for an unknown identifier. Waits for a running callback of the event
-    // unless called on the service thread itself.
+    // False for an unknown identifier. Either way, waits for a running callback of the
+    // identifier unless called on the service thread itself.
     bool kill(UINT id);
 
     std::size_t liveEventCount();
     std::uint64_t ticksDelivered();
 
-    // How many overdue ticks of one event are kept after a stall; older ones are
-    // dropped so that a long stall (a suspend, a debugger) does not end in a burst.
-    static constexpr std::int64_t kMaxOverdueTicks = 100;
-
 private:
     EventScheduler() = default;
 
-    void run();
-    bool startThread();  // under mutex_
-    void stopThread();   // at exit
-    UINT unusedId();     // under mutex_
-    static void advance(TimerEvent& event, Clock::time_point now);
+    void run() noexcept;  // an exception escaping a callback ends the process
+    bool startThread();   // under mutex_
+    void stopThread();    // at main()'s stop of the services, and at exit
+    bool onServiceThread() const;  // under mutex_
+    UINT unusedId();      // under mutex_
+    void forgetAfterFork();        // in the child, under mutex_
 
     std::mutex mutex_;
-    WakeSignal wake_;                   // the service thread: a new first due time, or stop
-    std::condition_variable finished_;  // killers: a callback returned
+    WakeSignal wake_;      // the service thread: a new first due time, or stop
+    WakeSignal finished_;  // killers: a callback returned
     std::unordered_map<UINT, std::unique_ptr<TimerEvent>> events_;
     DeadlineHeap heap_;
-    std::thread thread_;
-    std::thread::id serviceThreadId_;
+    pthread_t thread_{};  // the service thread, once threadStarted_
+    bool threadStarted_ = false;
+    bool stopsRegistered_ = false;
+    std::once_flag joined_;
     UINT lastId_ = 0;
     std::uint64_t lastSerial_ = 0;
+    UINT runningId_ = 0;
     std::uint64_t runningSerial_ = 0;
     std::uint64_t ticksDelivered_ = 0;  // callbacks started, all events together
     unsigned killersWaiting_ = 0;

@@ -4,6 +4,7 @@
 
 #include <mmsystem.h>
 #include <platform/TimerServiceState.h>
+#include <pthread.h>
 
 #include <map>
 #include <mutex>
@@ -18,9 +19,16 @@ struct BegunPeriods {
 };
 
 // Never destroyed, so that a timer destroyed during static destruction can still end
-// its period.
+// its period. The lock is taken before fork() and let go after it, so that the child
+// never inherits it held; the child keeps the counts, as it keeps the copies of the
+// timers that began them.
 BegunPeriods& begunPeriods() {
-    static BegunPeriods* const periods = new BegunPeriods;
+    static BegunPeriods* const periods = [] {
+        auto* const created = new BegunPeriods;
+        const auto unlock = [] { begunPeriods().mutex.unlock(); };
+        pthread_atfork([] { begunPeriods().mutex.lock(); }, unlock, unlock);
+        return created;
+    }();
     return *periods;
 }
 
@@ -52,9 +60,12 @@ MMRESULT WINAPI timeEndPeriod(UINT uPeriod) {
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT /*uResolution: every tick comes as soon as
                                                 the kernel allows, which meets any bound*/,
                              LPTIMECALLBACK fptc, DWORD_PTR dwUser, UINT fuEvent) {
-    constexpr UINT knownFlags = TIME_PERIODIC | TIME_CALLBACK_FUNCTION;
+    // First thing: the schedule starts when the call does, not after the work below
+    // (finding the scheduler, starting its thread, taking the lock, allocating).
+    const Clock::time_point start = Clock::now();
+    constexpr UINT knownFlags = TIME_PERIODIC | TIME_CALLBACK_FUNCTION | TIME_KILL_SYNCHRONOUS;
     if (!inDeviceRange(uDelay) || fptc == nullptr || (fuEvent & ~knownFlags) != 0) return 0;
-    return EventScheduler::instance().set(std::chrono::milliseconds(uDelay),
+    return EventScheduler::instance().set(start, std::chrono::milliseconds(uDelay),
                                           (fuEvent & TIME_PERIODIC) != 0, fptc, dwUser);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <climits>
 #include <ctime>
 
 namespace platform::timer_service {
@@ -32,6 +33,11 @@ void WakeSignal::sleep(std::uint32_t generation, std::optional<Clock::time_point
 void WakeSignal::notify() {
     word_.fetch_add(1, std::memory_order_release);
     syscall(SYS_futex, address(word_), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+void WakeSignal::notifyAll() {
+    word_.fetch_add(1, std::memory_order_release);
+    syscall(SYS_futex, address(word_), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 }  // namespace platform::timer_service

@@ -33,7 +33,7 @@ void reset(TIMECAPS deviceRange = {1, 1'000'000});
 void failNext(TimerFunction function, unsigned count = 1);
 
 // Calls recorded since the last reset or take, oldest first, such as
-//   timeGetDevCaps(8)  timeBeginPeriod(5)  timeSetEvent(1000, 5, 1)  timeKillEvent(1)
+//   timeGetDevCaps(8)  timeBeginPeriod(5)  timeSetEvent(1000, 5, 257)  timeKillEvent(1)
 //   MessageBoxA(null, "fails to create timer event", "TMMTimer Error", 0)
 std::vector<std::string> takeCalls();
 

@@ -1,0 +1,33 @@
+// Where a periodic event's next tick is due after one has started, late or not: the
+// schedule's grid, and how much of a backlog it keeps after a stall.
+#pragma once
+
+#include "TimerEvent.h"
+
+#include <chrono>
+#include <cstdint>
+
+namespace platform::timer_service {
+
+// The catch-up bound. When a tick starts late (a long callback, a suspended process, a
+// debugger), the ticks that fell due meanwhile follow it back to back, but only the
+// kMaxOverdueTicks most recent of them; older ones are dropped. So after a stall of any
+// length an event delivers at most 1 + kMaxOverdueTicks ticks back to back (101: the
+// tick that started late and 100 kept), and then goes on on its grid. The bound is per
+// event: n events stalled together deliver up to n * 101 ticks back to back. Ticks that
+// fall due while the burst runs are new, not overdue, and come as well.
+inline constexpr std::int64_t kMaxOverdueTicks = 100;
+
+// The due time of the tick after the one due at `due` that started at `now`. Always a
+// whole number of periods on from `due`, never from now, so that lateness of one tick
+// does not move the ones after it.
+constexpr Clock::time_point nextDue(Clock::time_point due, std::chrono::nanoseconds period,
+                                    Clock::time_point now) {
+    due += period;
+    if (due > now) return due;
+    const std::int64_t overdue = (now - due) / period + 1;  // due times in (due - period, now]
+    if (overdue > kMaxOverdueTicks) due += period * (overdue - kMaxOverdueTicks);
+    return due;
+}
+
+}  // namespace platform::timer_service

@@ -1,0 +1,57 @@
+// The service in a child made by fork(): the parent's thread does not exist there, so
+// the child starts with an empty service of its own, which starts its own thread on its
+// first event; the parent's service goes on as before.
+#include "TickLog.h"
+
+#include <ChildProcess.h>
+#include <mmsystem.h>
+#include <platform/TimerServiceState.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace {
+
+using testing_support::runInChild;
+
+std::atomic<int> childTicks{0};
+
+void CALLBACK countChildTick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+    childTicks.fetch_add(1);
+}
+
+// Sets an event in the child and sees it tick. Uses only the service, atomics, the
+// clock and sleeps.
+const char* aServiceOfItsOwnTicks(UINT parentEvent) {
+    const UINT id = timeSetEvent(1, 0, &countChildTick, 0, TIME_PERIODIC);
+    if (id == 0) return "timeSetEvent refused";
+    if (!waitUntil([] { return childTicks.load() >= 3; })) return "the child's event never ticked";
+    if (timeKillEvent(id) != TIMERR_NOERROR) return "the child's event could not be killed";
+    if (platform::timerLiveEventCount() != 0) return "the parent's event lives in the child";
+    if (timeKillEvent(parentEvent) != TIMERR_NOCANDO) return "the parent's event could be killed";
+    if (platform::timerTicksDelivered() != static_cast<std::uint64_t>(childTicks.load()))
+        return "the parent's ticks are counted in the child";
+    if (timeBeginPeriod(1) != TIMERR_NOERROR || timeEndPeriod(1) != TIMERR_NOERROR)
+        return "the periods failed";
+    return nullptr;
+}
+
+TEST(TimerServiceForkTest, AChildStartsWithAnEmptyServiceThatTicksOnItsOwnThread) {
+    TickLog parent;
+    const UINT parentEvent = timeSetEvent(1, 0, &TickLog::record, parent.user(), TIME_PERIODIC);
+    ASSERT_NE(parentEvent, 0u);
+    ASSERT_TRUE(parent.waitFor(3));  // the parent's service thread runs
+
+    const testing_support::ChildEnd child =
+        runInChild([parentEvent] { return aServiceOfItsOwnTicks(parentEvent); });
+    EXPECT_TRUE(child.passed()) << child.describe();
+
+    // The parent's service goes on past the fork.
+    const std::size_t before = parent.size();
+    EXPECT_TRUE(parent.waitFor(before + 3));
+    EXPECT_EQ(timeKillEvent(parentEvent), TIMERR_NOERROR);
+}
+
+}  // namespace
