@@ -1,5 +1,6 @@
 // TMMTimer on the real winmm: the device's range and the clamping to it, ticks at the
-// delay, and a stop after which no tick comes. No box may show.
+// delay, a stop after which no tick comes, and a destruction that waits for the tick
+// running on the service's thread (TIME_KILL_SYNCHRONOUS). No box may show.
 #include "BoxWatcher.h"
 #include "OtherTicks.h"
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -71,6 +73,38 @@ TEST_F(MMTimerOnWinmmTest, TicksAtTheDelayAndNoMoreOnceStopped) {
     const long stopped = counter.ticks;
     ASSERT_TRUE(test::waitForOtherTicks(50));  // ten of the stopped event's periods
     EXPECT_EQ(counter.ticks, stopped);
+}
+
+// A slow tick, which notes whether it ran or started after its timer was destroyed.
+struct SlowTick {
+    void Tick() {
+        if (destroyed) ++afterDestruction;
+        running = true;
+        Sleep(20);
+        if (destroyed) ++afterDestruction;
+        running = false;
+    }
+    std::atomic<bool> running{false};
+    std::atomic<bool> destroyed{false};
+    std::atomic<int> afterDestruction{0};
+};
+
+TEST_F(MMTimerOnWinmmTest, DestroyingWhileATickRunsWaitsForIt) {
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        SlowTick slow;
+        auto timer = std::make_unique<TMMTimer>();
+        timer->FOnTimer = TBoundHandler::Bind<&SlowTick::Tick>(&slow);
+        timer->SetResolution(1);
+        timer->FInterval = 1;
+        timer->SetEnabled(true);
+        ASSERT_TRUE(waitUntil([&] { return slow.running.load(); }));
+        timer.reset();
+        slow.destroyed = true;
+        EXPECT_FALSE(slow.running);
+        ASSERT_TRUE(test::waitForOtherTicks(30));
+        EXPECT_EQ(slow.afterDestruction, 0);
+    }
 }
 
 }  // namespace
