@@ -1,10 +1,14 @@
 #include "AllocationCounter.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// malloc is replaced where glibc lets a program replace it, unless a sanitizer owns it;
+// Windows' C runtime keeps its own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(_WIN32)
 #define BENCH_REPLACES_MALLOC 0
 #else
 #define BENCH_REPLACES_MALLOC 1
@@ -117,12 +121,24 @@ void* allocate(std::size_t size) noexcept {
     return std::malloc(size == 0 ? 1 : size);
 }
 
+// Aligned blocks come from malloc as well, with room to align them and malloc's own
+// pointer kept just before the block (Windows' C runtime has no aligned_alloc that free
+// takes back).
 void* allocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
     if (!BENCH_REPLACES_MALLOC) noteAllocation();
-    const auto align = static_cast<std::size_t>(alignment);
-    // aligned_alloc wants a size that is a multiple of the alignment.
-    const std::size_t rounded = (size + align - 1) / align * align;
-    return std::aligned_alloc(align, rounded == 0 ? align : rounded);
+    const std::size_t align = std::max(static_cast<std::size_t>(alignment), alignof(void*));
+    const std::size_t extra = align + sizeof(void*);
+    if (size > SIZE_MAX - extra) return nullptr;
+    void* const block = std::malloc(size + extra);
+    if (block == nullptr) return nullptr;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(block) + sizeof(void*);
+    void** const aligned = reinterpret_cast<void**>((first + align - 1) / align * align);
+    aligned[-1] = block;
+    return aligned;
+}
+
+void freeAligned(void* pointer) noexcept {
+    if (pointer != nullptr) std::free(static_cast<void**>(pointer)[-1]);
 }
 
 void* allocateOrThrow(std::size_t size) {
@@ -168,15 +184,17 @@ void operator delete(void* pointer, const std::nothrow_t&) noexcept { std::free(
 void operator delete[](void* pointer, const std::nothrow_t&) noexcept { std::free(pointer); }
 void operator delete(void* pointer, std::size_t) noexcept { std::free(pointer); }
 void operator delete[](void* pointer, std::size_t) noexcept { std::free(pointer); }
-void operator delete(void* pointer, std::align_val_t) noexcept { std::free(pointer); }
-void operator delete[](void* pointer, std::align_val_t) noexcept { std::free(pointer); }
+void operator delete(void* pointer, std::align_val_t) noexcept { freeAligned(pointer); }
+void operator delete[](void* pointer, std::align_val_t) noexcept { freeAligned(pointer); }
 void operator delete(void* pointer, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(pointer);
+    freeAligned(pointer);
 }
 void operator delete[](void* pointer, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(pointer);
+    freeAligned(pointer);
 }
-void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept { std::free(pointer); }
+void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept {
+    freeAligned(pointer);
+}
 void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept {
-    std::free(pointer);
+    freeAligned(pointer);
 }

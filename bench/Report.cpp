@@ -1,21 +1,15 @@
 #include "Report.h"
 
-#include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "Platform.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iomanip>
 #include <optional>
 #include <sstream>
-
-extern char** environ;
 
 namespace bench {
 
@@ -27,10 +21,13 @@ std::string fixed(double value, int decimals) {
     return text.str();
 }
 
-// "52.3 (1.02x)", or "52.3 (-)" where the kernel's figure gives no ratio.
-std::string withRatio(std::optional<double> value, std::optional<double> kernel, int decimals) {
+// "52.3 (1.02x)", "52.3 (-)" where the kernel's figure gives no ratio (none, zero, or
+// a value below zero: an early tick), or "52.3" where no kernel ran.
+std::string withRatio(std::optional<double> value, bool ratios, std::optional<double> kernel,
+                      int decimals) {
     if (!value) return "n/a";
     std::string text = fixed(*value, decimals);
+    if (!ratios) return text;
     if (kernel && *kernel > 0 && *value >= 0) {
         text += " (" + fixed(*value / *kernel, 2) + "x)";
     } else {
@@ -68,29 +65,10 @@ const KindResult* kernelOf(const std::vector<KindResult>& results) {
     return nullptr;
 }
 
-bool onPath(const char* program) {
-    const char* const path = std::getenv("PATH");
-    if (path == nullptr) return false;
-    std::istringstream folders(path);
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (folder.empty()) folder = ".";
-        if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
 // A temporary file that removes itself.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const char* suffix) : path_(std::string("/tmp/mmtimer-bench-XXXXXX") + suffix) {
-        const int fd = mkstemps(path_.data(), static_cast<int>(std::char_traits<char>::length(suffix)));
-        if (fd < 0) {
-            path_.clear();
-        } else {
-            close(fd);
-        }
-    }
+    explicit TemporaryFile(const char* suffix) : path_(createTemporaryFile(suffix)) {}
     ~TemporaryFile() {
         if (!path_.empty()) std::remove(path_.c_str());
     }
@@ -123,6 +101,12 @@ std::string quoted(const std::string& text) {
     return result + "'";
 }
 
+// Early ticks have no place on a log scale of lateness: they join the first bin.
+std::string earlyNote(const Figures& figures) {
+    if (figures.early == 0) return {};
+    return ", " + std::to_string(figures.early) + " early, in the first bin";
+}
+
 }  // namespace
 
 void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
@@ -144,7 +128,9 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
         for (const Column& column : columns()) {
             const std::optional<double> reference =
                 kernel ? column.value(kernel->figures) : std::nullopt;
-            out << ' ' << withRatio(column.value(result.figures), reference, column.decimals)
+            out << ' '
+                << withRatio(column.value(result.figures), kernel != nullptr, reference,
+                             column.decimals)
                 << " |";
         }
         out << '\n';
@@ -156,6 +142,11 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
         out << ' ' << result.kind->name << ' '
             << fixed(*result.figures.cpuMsPer1000Ticks / (10.0 * schedule.delayMs), 3) << " %";
     }
+    out << "\n- Early ticks (lateness below zero):";
+    for (const KindResult& result : results) {
+        if (!result.failure.empty()) continue;
+        out << ' ' << result.kind->name << ' ' << result.figures.early;
+    }
     out << "\n- Drift by the medians of the first and last tenth, us:";
     for (const KindResult& result : results) {
         if (!result.failure.empty()) continue;
@@ -165,12 +156,7 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
     for (const KindResult& result : results) {
         if (!result.failure.empty() || result.recorder->recorded() == 0) continue;
         out << ' ' << result.kind->name << ' ';
-        switch (result.recorder->policy()) {
-            case SCHED_OTHER: out << "SCHED_OTHER"; break;
-            case SCHED_FIFO: out << "SCHED_FIFO " << result.recorder->priority(); break;
-            case SCHED_RR: out << "SCHED_RR " << result.recorder->priority(); break;
-            default: out << "policy " << result.recorder->policy(); break;
-        }
+        out << describe(result.recorder->threadClass());
     }
     out << "\n- Start of each schedule: the clock read just before the call that starts the timer;"
            "\n  the timer fixes its own start within that call, which took:";
@@ -207,6 +193,10 @@ void printScaleTable(std::ostream& out, const std::vector<ScaleFigure>& figures)
 }
 
 void printKillFigure(std::ostream& out, const KillFigure& figure) {
+    if (figure.kills == 0) {
+        out << "timeKillEvent of an idle event: the service set no event to kill\n";
+        return;
+    }
     out << "timeKillEvent of an idle event, " << figure.kills << " kills: median "
         << fixed(figure.medianUs, 2) << " us, p99 " << fixed(figure.p99Us, 2) << " us, worst "
         << fixed(figure.worstUs, 2) << " us\n";
@@ -274,7 +264,8 @@ std::string drawPlot(const std::string& path, const std::vector<KindResult>& res
                         " using 1:2 with steps linewidth 2 title " +
                         quoted(std::string(result.kind->name) + "  (median " +
                                fixed(result.figures.medianUs, 1) + " µs, p99 " +
-                               fixed(result.figures.p99Us, 1) + " µs)"));
+                               fixed(result.figures.p99Us, 1) + " µs" + earlyNote(result.figures) +
+                               ")"));
         ++block;
     }
     dataOut.close();
@@ -296,17 +287,9 @@ std::string drawPlot(const std::string& path, const std::vector<KindResult>& res
     scriptOut.close();
     if (!scriptOut) return "cannot write the gnuplot script";
 
-    std::string program = "gnuplot";
-    std::string scriptPath = script.path();
-    char* const argv[] = {program.data(), scriptPath.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "gnuplot", nullptr, nullptr, argv, environ) != 0) {
-        return "cannot start gnuplot";
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "gnuplot failed to draw " + path;
-    }
+    const int status = runProgram({"gnuplot", script.path()});
+    if (status < 0) return "cannot start gnuplot";
+    if (status != 0) return "gnuplot failed to draw " + path;
     return {};
 }
 

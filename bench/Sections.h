@@ -8,14 +8,21 @@
 
 namespace bench {
 
+using SectionRun = void(const Schedule& schedule, std::ostream& out);
+
 struct Section {
     const char* name;
-    void (*run)(const Schedule& schedule, std::ostream& out);
+    SectionRun* run;  // null where this build leaves the section out
+    const char* leftOutWhy;  // for the report, where run is null
 };
 
-// In the order they run: scale, kill, and where Qt is built in, window (the program's
-// window on the offscreen platform: its counter against the ticks delivered, its
-// thread's CPU).
+// In the order they run: scale (Linux), kill, and window (Linux, with Qt: the program's
+// window on the offscreen platform, its counter against the ticks delivered, its
+// thread's CPU). Every section is listed in every build, as the kinds are.
 std::span<const Section> sections();
+
+void runScale(const Schedule& schedule, std::ostream& out);
+void runKill(const Schedule& schedule, std::ostream& out);
+void runWindow(const Schedule& schedule, std::ostream& out);
 
 }  // namespace bench

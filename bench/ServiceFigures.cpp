@@ -3,6 +3,7 @@
 #include "Statistics.h"
 #include "TickRecorder.h"
 
+#include <windows.h>  // first: the SDK's mmsystem.h needs its types
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -62,14 +63,14 @@ ScaleFigure measureScale(std::size_t events, std::size_t windowTicks) {
     const Nanoseconds setStart = monotonicNow();
     for (std::size_t i = 1; i < events; ++i) {
         const UINT delay = kBackgroundDelayMs + static_cast<UINT>(i % kBackgroundDelayMs);
-        ids.push_back(timeSetEvent(delay, 0, &backgroundTick, user, TIME_PERIODIC));
+        ids.push_back(timeSetEvent(delay, 0, &backgroundTick, user, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS));
     }
     figure.setAllMs = msSince(setStart);
     if (events > 1) std::this_thread::sleep_for(kBackgroundSettles);
 
     const Nanoseconds probeStart = monotonicNow();
     run->probe.setStart(probeStart);
-    ids.push_back(timeSetEvent(kProbeDelayMs, 0, &probeTick, user, TIME_PERIODIC));
+    ids.push_back(timeSetEvent(kProbeDelayMs, 0, &probeTick, user, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS));
     figure.setAllMs += msSince(probeStart);
     run->probe.setStartCallTook(monotonicNow() - probeStart);
 
@@ -89,16 +90,20 @@ ScaleFigure measureScale(std::size_t events, std::size_t windowTicks) {
         figure.ticksMeasured =
             (run->probe.wanted() - 1) + (run->backgroundAtLast - run->backgroundAtFirst);
         figure.cpuUsPerTick = static_cast<double>(*cpu) / 1000.0 /
-                              static_cast<double>(std::max<std::size_t>(1, figure.ticksMeasured));
+                              static_cast<double>(std::max<std::uint64_t>(1, figure.ticksMeasured));
     }
     return figure;
 }
 
 KillFigure measureIdleKill(std::size_t kills) {
+    // The longest delay that the device takes: ours a million ms, Wine's 65535.
+    TIMECAPS caps{};
+    const UINT farOff =
+        timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR ? caps.wPeriodMax : 60'000;
     std::vector<Nanoseconds> took;
     took.reserve(kills);
     for (std::size_t i = 0; i < kills; ++i) {
-        const UINT id = timeSetEvent(1'000'000, 0, &ignoreTick, 0, TIME_PERIODIC);
+        const UINT id = timeSetEvent(farOff, 0, &ignoreTick, 0, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
         if (id == 0) continue;
         const Nanoseconds start = monotonicNow();
         timeKillEvent(id);

@@ -2,9 +2,10 @@
 // live events, and what a kill costs.
 #pragma once
 
-#include "Clock.h"
+#include "Platform.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -14,7 +15,7 @@ struct ScaleFigure {
     std::size_t events = 0;
     double setAllMs = 0;   // setting every event, one after another
     double killAllMs = 0;  // killing every event, one after another
-    std::size_t ticksMeasured = 0;         // probe and background ticks in the window
+    std::uint64_t ticksMeasured = 0;       // probe and background ticks in the window
     std::optional<double> cpuUsPerTick;    // service thread, over every tick in the window
     double probeMedianUs = 0, probeP99Us = 0;  // lateness of the delay-1 probe
 };

@@ -45,7 +45,7 @@ std::string runService(const Schedule& schedule, TickRecorder& recorder) {
     const Nanoseconds start = monotonicNow();
     recorder.setStart(start);
     const UINT id = timeSetEvent(schedule.delayMs, schedule.resolutionMs, &recordTick,
-                                 reinterpret_cast<DWORD_PTR>(&recorder), TIME_PERIODIC);
+                                 reinterpret_cast<DWORD_PTR>(&recorder), TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
     recorder.setStartCallTook(monotonicNow() - start);
     if (id == 0) return "timeSetEvent refused the schedule";
 

@@ -1,9 +1,22 @@
-# Runs the benchmark briefly and checks that it succeeds and prints every table.
-# Arguments: -DBENCH=<binary> -DCSV=<file to write> -DKINDS=<kinds expected, comma-separated>
-#            -DWINDOW=ON when the window section is built in
+# Runs the benchmark briefly and checks that it succeeds, prints every table, and names
+# what the build lacks; then that asking for a missing kind or section fails and says so.
+# Arguments: -DBENCH=<program> -DCSV=<file to write>
+#            -DKINDS=<kinds expected> -DSECTIONS=<sections expected>
+#            -DLEFT_OUT=<kinds and sections the build lacks>   (each comma-separated)
+#            -DSTATE=<what the run reports of the timer service at the end>
+#            -DEMULATOR=<what runs the program, |-separated>   (empty: it runs natively)
 string(REPLACE "," ";" KINDS "${KINDS}")
+string(REPLACE "," ";" SECTIONS "${SECTIONS}")
+string(REPLACE "," ";" LEFT_OUT "${LEFT_OUT}")
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+# The program writes the CSV by a name relative to its folder, which reads the same
+# under Wine.
+get_filename_component(csv_folder "${CSV}" DIRECTORY)
+get_filename_component(csv_name "${CSV}" NAME)
+
 execute_process(
-  COMMAND ${BENCH} --ticks 300 --csv ${CSV}
+  COMMAND ${EMULATOR} ${BENCH} --ticks 300 --csv ${csv_name}
+  WORKING_DIRECTORY ${csv_folder}
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)
@@ -12,19 +25,24 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "mmtimer-bench failed (${result}):\n${errors}")
 endif()
 
-foreach(expected IN ITEMS "## Ticks" "## Scale" "## Kill" "| 10000 |"
-                          "periods begun none, events alive 0")
-  string(FIND "${output}" "${expected}" found)
-  if(found EQUAL -1)
-    message(FATAL_ERROR "the output lacks '${expected}'")
+set(expected "## Ticks" "At the end: ${STATE}")
+foreach(section IN LISTS SECTIONS)
+  if(section STREQUAL "scale")
+    list(APPEND expected "## Scale" "| 10000 |")
+  elseif(section STREQUAL "kill")
+    list(APPEND expected "## Kill")
+  elseif(section STREQUAL "window")
+    # The window's counter equals the ticks that the service delivered.
+    list(APPEND expected "counter equals ticks delivered")
   endif()
 endforeach()
-if(WINDOW)
-  string(FIND "${output}" "counter equals ticks delivered" found)
+foreach(text IN LISTS expected)
+  string(FIND "${output}" "${text}" found)
   if(found EQUAL -1)
-    message(FATAL_ERROR "the window's counter does not equal the ticks delivered")
+    message(FATAL_ERROR "the output lacks '${text}'")
   endif()
-endif()
+endforeach()
+
 foreach(kind IN LISTS KINDS)
   if(NOT output MATCHES "\n\\| ${kind} \\| 300 ")
     message(FATAL_ERROR "no row of 300 ticks for ${kind}")
@@ -35,3 +53,30 @@ foreach(kind IN LISTS KINDS)
     message(FATAL_ERROR "${CSV} holds ${count} rows of ${kind}, not 300")
   endif()
 endforeach()
+
+if(NOT LEFT_OUT)
+  if(output MATCHES "left out of this build")
+    message(FATAL_ERROR "the run says that something is left out of a build that has everything")
+  endif()
+  return()
+endif()
+foreach(name IN LISTS LEFT_OUT)
+  if(NOT output MATCHES "\nleft out of this build: [^\n]*${name} \\(")
+    message(FATAL_ERROR "the run does not say that ${name} is left out")
+  endif()
+endforeach()
+
+# Asked for by name, a kind or section that the build lacks fails the run.
+list(GET LEFT_OUT 0 missing)
+execute_process(
+  COMMAND ${EMULATOR} ${BENCH} --ticks 10 --only mmtimer,${missing}
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+if(NOT result EQUAL 1 OR NOT "${output}${errors}" MATCHES "left out of this build: ${missing} \\(")
+  message(FATAL_ERROR "--only mmtimer,${missing} gave status ${result}, "
+                      "not 1 with a word on ${missing}:\n${output}${errors}")
+endif()
+if(NOT output MATCHES "\n\\| mmtimer \\| 10 ")
+  message(FATAL_ERROR "--only mmtimer,${missing} did not still run mmtimer:\n${output}")
+endif()

@@ -50,6 +50,8 @@ Figures figuresOf(const TickRecorder& recorder) {
         0, due - 1 - static_cast<std::int64_t>(recorder.delivered()));
 
     const std::vector<Nanoseconds> sorted = sortedLateness(recorder);
+    figures.early = static_cast<std::size_t>(
+        std::lower_bound(sorted.begin(), sorted.end(), Nanoseconds{0}) - sorted.begin());
     if (!sorted.empty()) {
         figures.minUs = toUs(sorted.front());
         figures.medianUs = toUs(percentile(sorted, 0.5));

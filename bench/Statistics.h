@@ -15,6 +15,7 @@ Nanoseconds percentile(const std::vector<Nanoseconds>& sorted, double q);
 struct Figures {
     std::size_t ticks = 0;
     std::int64_t lost = 0;
+    std::size_t early = 0;  // ticks before their due time: lateness below zero
     // Lateness in microseconds.
     double minUs = 0, medianUs = 0, p99Us = 0, p999Us = 0, maxUs = 0;
     double driftUs = 0;

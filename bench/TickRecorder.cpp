@@ -2,8 +2,6 @@
 
 #include "AllocationCounter.h"
 
-#include <sched.h>
-
 #include <chrono>
 #include <thread>
 
@@ -25,11 +23,7 @@ void TickRecorder::record() noexcept {
     count_.store(k, std::memory_order_release);
 
     if (k == 1) {
-        // The class alone: the service thread's carries SCHED_RESET_ON_FORK as well.
-        const int policy = sched_getscheduler(0);
-        policy_ = policy < 0 ? policy : policy & ~SCHED_RESET_ON_FORK;
-        sched_param param{};
-        if (sched_getparam(0, &param) == 0) priority_ = param.sched_priority;
+        threadClass_ = currentThreadClass();
         cpuAtFirst_ = threadCpuNow();
         allocations::startCountingHere();
     }
@@ -45,9 +39,19 @@ void TickRecorder::record() noexcept {
     doneChanged_.notify_all();
 }
 
+namespace {
+
+// The same instant on the standard library's steady clock, which need not share the
+// monotonic clock's origin.
+std::chrono::steady_clock::time_point onSteadyClock(Nanoseconds time) {
+    return std::chrono::steady_clock::now() + std::chrono::nanoseconds(time - monotonicNow());
+}
+
+}  // namespace
+
 bool TickRecorder::waitUntilDone(Nanoseconds deadline) {
+    const auto until = onSteadyClock(deadline);
     std::unique_lock lock(mutex_);
-    const auto until = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline));
     return doneChanged_.wait_until(lock, until, [this] { return done_; });
 }
 
@@ -57,8 +61,7 @@ void TickRecorder::settle() {
     const Nanoseconds lastDue = start_ + static_cast<Nanoseconds>(wanted()) * delay_;
     if (completed()) {
         const Nanoseconds until = std::max(lastTickAt_, lastDue) + grace;
-        std::this_thread::sleep_until(
-            std::chrono::steady_clock::time_point(std::chrono::nanoseconds(until)));
+        std::this_thread::sleep_until(onSteadyClock(until));
     }
     endedAt_ = monotonicNow();
 }

@@ -7,7 +7,7 @@
 // tick (or the ticking thread sets it itself before its first wait).
 #pragma once
 
-#include "Clock.h"
+#include "Platform.h"
 
 #include <algorithm>
 #include <atomic>
@@ -59,9 +59,8 @@ public:
     // tick never came.
     std::optional<Nanoseconds> cpu() const;
     std::optional<std::uint64_t> allocations() const;
-    // The ticking thread's scheduling policy and priority, as of the first tick.
-    int policy() const { return policy_; }
-    int priority() const { return priority_; }
+    // The ticking thread's scheduling class, as of the first tick.
+    const ThreadClass& threadClass() const { return threadClass_; }
 
 private:
     const Nanoseconds delay_;
@@ -74,8 +73,7 @@ private:
     Nanoseconds lastTickAt_ = 0;
     Nanoseconds endedAt_ = 0;
     std::uint64_t allocations_ = 0;
-    int policy_ = -1;
-    int priority_ = 0;
+    ThreadClass threadClass_;
 
     std::mutex mutex_;
     std::condition_variable doneChanged_;

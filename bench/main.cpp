@@ -4,47 +4,34 @@
 #include "BusyLoad.h"
 #include "Kinds.h"
 #include "Options.h"
+#include "Platform.h"
 #include "Report.h"
 #include "Sections.h"
 
 #include <mmsystem.h>
-#include <platform/TimerServiceState.h>
-
-#include <pthread.h>
-#include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <iostream>
-#include <map>
 #include <optional>
+#include <span>
 #include <thread>
 
 using namespace bench;
 
 namespace {
 
-std::string describePeriods(const std::map<UINT, unsigned>& periods) {
-    if (periods.empty()) return "none";
-    std::string text;
-    for (const auto& [period, count] : periods) {
-        if (!text.empty()) text += ", ";
-        text += std::to_string(period) + " ms";
-        if (count > 1) text += " x" + std::to_string(count);
+// The kinds and sections asked for that this build leaves out, and why.
+template <class Entry>
+void collectLeftOut(std::span<const Entry> entries, const Options& options, std::string& text) {
+    for (const Entry& entry : entries) {
+        if (entry.run != nullptr || !options.wants(entry.name)) continue;
+        text += text.empty() ? "" : ", ";
+        text += std::string(entry.name) + " (" + entry.leftOutWhy + ")";
     }
-    return text;
 }
 
-bool realTimeClassPermitted() {
-    bool permitted = false;
-    std::thread probe([&] {
-        const sched_param param{sched_get_priority_min(SCHED_FIFO)};
-        permitted = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
-    });
-    probe.join();
-    return permitted;
-}
-
-void printHeader(std::ostream& out, const Options& options) {
+void printHeader(std::ostream& out, const Options& options, const std::string& leftOut) {
     out << "# mmtimer-bench\n\n"
         << "delay " << options.delayMs << " ms, resolution " << options.resolutionMs << " ms, "
         << options.ticks << " ticks per timer, " << options.load << " busy threads, "
@@ -55,26 +42,34 @@ void printHeader(std::ostream& out, const Options& options) {
     } else {
         out << "timer device: timeGetDevCaps failed";
     }
-    out << "; periods begun: " << describePeriods(platform::timerBegunPeriods()) << '\n';
-    timespec resolution{};
-    clock_getres(CLOCK_MONOTONIC, &resolution);
-    out << "monotonic clock resolution " << toNanoseconds(resolution) << " ns; "
-        << "real-time scheduling class " << (realTimeClassPermitted() ? "permitted" : "not permitted")
-        << '\n';
+    out << "; at the start: " << timerServiceState() << '\n';
+    out << "monotonic clock resolution " << monotonicResolution() << " ns; "
+        << schedulingOfProcess() << '\n';
     out << "heap allocations counted: "
-        << (allocations::countsMalloc() ? "malloc and operator new" : "operator new (a sanitizer owns malloc)")
+        << (allocations::countsMalloc() ? "malloc and operator new"
+                                        : "operator new (malloc is a sanitizer's or Windows' own)")
         << (allocations::selfCheck() ? "" : "; THE COUNTER FAILED ITS SELF-CHECK, allocs/tick is not to be believed")
-        << "\n\n";
+        << '\n';
+    if (!leftOut.empty()) out << "left out of this build: " << leftOut << '\n';
+    out << '\n';
 }
 
-// Starts the service's thread before anything is measured, so that no kind pays for it.
+void CALLBACK noteWarmedUp(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    reinterpret_cast<std::atomic<bool>*>(user)->store(true);
+}
+
+// Starts the service's thread before anything is measured, so that no kind pays for it
+// (where the thread outlives its events: ours does, Wine's does not). It polls: without
+// a futex (mingw), GCC 12's std::atomic wait can miss a notify that comes between its
+// check and its sleep, and then sleeps for ever.
 void warmUpService() {
     static std::atomic<bool> ticked{false};
-    const UINT id = timeSetEvent(1, 0, [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
-        ticked.store(true);
-        ticked.notify_all();
-    }, 0, TIME_ONESHOT);
-    if (id != 0) ticked.wait(false);
+    const UINT id =
+        timeSetEvent(1, 0, &noteWarmedUp, reinterpret_cast<DWORD_PTR>(&ticked), TIME_ONESHOT);
+    const Nanoseconds deadline = monotonicNow() + 1'000'000'000;
+    while (id != 0 && !ticked.load() && monotonicNow() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 }  // namespace
@@ -94,14 +89,23 @@ int main(int argc, char** argv) {
     const Schedule schedule{options.delayMs, options.resolutionMs, options.ticks};
     int status = 0;
 
-    printHeader(std::cout, options);
+    std::string leftOut;
+    collectLeftOut(kinds(), options, leftOut);
+    collectLeftOut(sections(), options, leftOut);
+    // Asked for by name, a missing kind or section fails the run; the default run
+    // takes whatever this build has.
+    if (!leftOut.empty() && !options.only.empty()) {
+        std::cerr << "mmtimer-bench: left out of this build: " << leftOut << '\n';
+        status = 1;
+    }
+    printHeader(std::cout, options, leftOut);
     std::optional<BusyLoad> load;
     if (options.load > 0) load.emplace(options.load);
     warmUpService();
 
     std::vector<KindResult> results;
     for (const Kind& kind : kinds()) {
-        if (!options.wants(kind.name)) continue;
+        if (kind.run == nullptr || !options.wants(kind.name)) continue;
         std::cerr << "running " << kind.name << "...\n";
         KindResult result;
         result.kind = &kind;
@@ -123,14 +127,13 @@ int main(int argc, char** argv) {
     }
 
     for (const Section& section : sections()) {
-        if (!options.wants(section.name)) continue;
+        if (section.run == nullptr || !options.wants(section.name)) continue;
         std::cerr << "running " << section.name << "...\n";
         section.run(schedule, std::cout);
     }
     load.reset();
 
-    std::cout << "At the end: periods begun " << describePeriods(platform::timerBegunPeriods())
-              << ", events alive " << platform::timerLiveEventCount() << "\n";
+    std::cout << "At the end: " << timerServiceState() << '\n';
 
     if (!options.csvPath.empty()) {
         if (const std::string failed = writeCsv(options.csvPath, results); !failed.empty()) {

@@ -7,12 +7,22 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <time.h>
 
 #include <atomic>
 #include <cerrno>
 #include <thread>
 
 namespace bench {
+
+namespace {
+
+// monotonicNow() reads CLOCK_MONOTONIC on Linux, so its readings are deadlines here.
+timespec toTimespec(Nanoseconds time) {
+    return {static_cast<time_t>(time / 1'000'000'000), static_cast<long>(time % 1'000'000'000)};
+}
+
+}  // namespace
 
 std::string runKernel(const Schedule& schedule, TickRecorder& recorder) {
     const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;

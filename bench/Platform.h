@@ -1,0 +1,49 @@
+// What the benchmark asks of the operating system, one implementation per platform
+// (linux/, windows/), which CMake chooses. A tick's path calls only the clocks and
+// currentThreadClass(), which read and do nothing else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+using Nanoseconds = std::int64_t;
+
+// The monotonic clock that the timers schedule on: CLOCK_MONOTONIC on Linux (which the
+// vDSO answers without a system call), the performance counter on Windows.
+Nanoseconds monotonicNow();
+Nanoseconds monotonicResolution();
+
+// CPU time of the calling thread, user and system.
+Nanoseconds threadCpuNow();
+
+// The calling thread's scheduling class as the platform numbers it: policy and priority
+// on Linux, the thread priority on Windows (policy unused).
+struct ThreadClass {
+    int policy = -1;
+    int priority = 0;
+};
+ThreadClass currentThreadClass();
+std::string describe(const ThreadClass& threadClass);
+
+// What the process may take, in a few words: "real-time scheduling class permitted".
+std::string schedulingOfProcess();
+
+// What the timer service reports of itself ("periods begun none, events alive 0"), or
+// that it reports nothing.
+std::string timerServiceState();
+
+// Whether a program of that name is found where the platform looks for programs.
+bool onPath(const std::string& program);
+
+// Runs a program found on the path with its arguments (no shell between) and waits for
+// it; returns its exit status, or -1 when it could not run.
+int runProgram(const std::vector<std::string>& arguments);
+
+// Creates a new empty file for this process alone, of a name that ends in suffix, and
+// returns its path; empty when none could be made.
+std::string createTemporaryFile(const char* suffix);
+
+}  // namespace bench

@@ -1,0 +1,128 @@
+// The benchmark's platform on Linux: clock_gettime, the scheduling policy, our own timer
+// service's report, posix_spawnp.
+#include "Platform.h"
+
+#include <platform/TimerServiceState.h>
+
+#include <pthread.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace bench {
+
+namespace {
+
+Nanoseconds toNanoseconds(const timespec& time) {
+    return Nanoseconds{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
+std::string describePeriods(const std::map<UINT, unsigned>& periods) {
+    if (periods.empty()) return "none";
+    std::string text;
+    for (const auto& [period, count] : periods) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(period) + " ms";
+        if (count > 1) text += " x" + std::to_string(count);
+    }
+    return text;
+}
+
+}  // namespace
+
+Nanoseconds monotonicNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return toNanoseconds(now);
+}
+
+Nanoseconds monotonicResolution() {
+    timespec resolution{};
+    clock_getres(CLOCK_MONOTONIC, &resolution);
+    return toNanoseconds(resolution);
+}
+
+Nanoseconds threadCpuNow() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return toNanoseconds(now);
+}
+
+ThreadClass currentThreadClass() {
+    ThreadClass current;
+    // The class alone: the service thread's carries SCHED_RESET_ON_FORK as well.
+    const int policy = sched_getscheduler(0);
+    current.policy = policy < 0 ? policy : policy & ~SCHED_RESET_ON_FORK;
+    sched_param param{};
+    if (sched_getparam(0, &param) == 0) current.priority = param.sched_priority;
+    return current;
+}
+
+std::string describe(const ThreadClass& threadClass) {
+    switch (threadClass.policy) {
+        case SCHED_OTHER: return "SCHED_OTHER";
+        case SCHED_FIFO: return "SCHED_FIFO " + std::to_string(threadClass.priority);
+        case SCHED_RR: return "SCHED_RR " + std::to_string(threadClass.priority);
+        default: return "policy " + std::to_string(threadClass.policy);
+    }
+}
+
+std::string schedulingOfProcess() {
+    bool permitted = false;
+    std::thread probe([&] {
+        const sched_param param{sched_get_priority_min(SCHED_FIFO)};
+        permitted = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+    });
+    probe.join();
+    return std::string("real-time scheduling class ") + (permitted ? "permitted" : "not permitted");
+}
+
+std::string timerServiceState() {
+    return "periods begun " + describePeriods(platform::timerBegunPeriods()) + ", events alive " +
+           std::to_string(platform::timerLiveEventCount());
+}
+
+bool onPath(const std::string& program) {
+    const char* const path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    std::istringstream folders(path);
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        if (folder.empty()) folder = ".";
+        if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+int runProgram(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string createTemporaryFile(const char* suffix) {
+    std::string path = std::string("/tmp/mmtimer-bench-XXXXXX") + suffix;
+    const int fd = mkstemps(path.data(), static_cast<int>(std::char_traits<char>::length(suffix)));
+    if (fd < 0) return {};
+    close(fd);
+    return path;
+}
+
+}  // namespace bench

@@ -1,0 +1,146 @@
+// The benchmark's platform on Windows: the performance counter, thread times and
+// priorities, CreateProcess. winmm says nothing of its own state.
+#include "Platform.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+namespace bench {
+
+namespace {
+
+Nanoseconds counterFrequency() {
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart;
+}
+
+// Read once before main; the counter's rate is fixed at boot.
+const Nanoseconds kFrequency = counterFrequency();
+
+// FILETIME intervals count 100 ns.
+Nanoseconds fromFileTime(const FILETIME& time) {
+    ULARGE_INTEGER value{};
+    value.LowPart = time.dwLowDateTime;
+    value.HighPart = time.dwHighDateTime;
+    return static_cast<Nanoseconds>(value.QuadPart) * 100;
+}
+
+// One argument as the C runtime splits a command line again: in quotes, with the
+// backslashes before a quote (and before the closing one) doubled.
+void appendQuoted(std::string& line, const std::string& argument) {
+    line += '"';
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(2 * backslashes, '\\');
+    line += '"';
+}
+
+}  // namespace
+
+Nanoseconds monotonicNow() {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    // In two parts, so that counts times 10^9 do not overflow after days of uptime.
+    const Nanoseconds ticks = now.QuadPart;
+    return ticks / kFrequency * 1'000'000'000 + ticks % kFrequency * 1'000'000'000 / kFrequency;
+}
+
+Nanoseconds monotonicResolution() { return (1'000'000'000 + kFrequency - 1) / kFrequency; }
+
+Nanoseconds threadCpuNow() {
+    FILETIME creation{}, exit{}, kernel{}, user{};
+    if (!GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user)) return 0;
+    return fromFileTime(kernel) + fromFileTime(user);
+}
+
+ThreadClass currentThreadClass() {
+    ThreadClass current;
+    current.priority = GetThreadPriority(GetCurrentThread());
+    return current;
+}
+
+std::string describe(const ThreadClass& threadClass) {
+    switch (threadClass.priority) {
+        case THREAD_PRIORITY_IDLE: return "THREAD_PRIORITY_IDLE";
+        case THREAD_PRIORITY_LOWEST: return "THREAD_PRIORITY_LOWEST";
+        case THREAD_PRIORITY_BELOW_NORMAL: return "THREAD_PRIORITY_BELOW_NORMAL";
+        case THREAD_PRIORITY_NORMAL: return "THREAD_PRIORITY_NORMAL";
+        case THREAD_PRIORITY_ABOVE_NORMAL: return "THREAD_PRIORITY_ABOVE_NORMAL";
+        case THREAD_PRIORITY_HIGHEST: return "THREAD_PRIORITY_HIGHEST";
+        case THREAD_PRIORITY_TIME_CRITICAL: return "THREAD_PRIORITY_TIME_CRITICAL";
+        default: return "thread priority " + std::to_string(threadClass.priority);
+    }
+}
+
+std::string schedulingOfProcess() {
+    switch (GetPriorityClass(GetCurrentProcess())) {
+        case IDLE_PRIORITY_CLASS: return "process priority class idle";
+        case BELOW_NORMAL_PRIORITY_CLASS: return "process priority class below normal";
+        case NORMAL_PRIORITY_CLASS: return "process priority class normal";
+        case ABOVE_NORMAL_PRIORITY_CLASS: return "process priority class above normal";
+        case HIGH_PRIORITY_CLASS: return "process priority class high";
+        case REALTIME_PRIORITY_CLASS: return "process priority class realtime";
+        default: return "process priority class unknown";
+    }
+}
+
+std::string timerServiceState() { return "not reported by winmm"; }
+
+bool onPath(const std::string& program) {
+    char found[MAX_PATH];
+    return SearchPathA(nullptr, program.c_str(), ".exe", MAX_PATH, found, nullptr) != 0;
+}
+
+int runProgram(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& argument : arguments) {
+        if (!line.empty()) line += ' ';
+        appendQuoted(line, argument);
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return -1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    const bool known = GetExitCodeProcess(process.hProcess, &status) != 0;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return known ? static_cast<int>(status) : -1;
+}
+
+std::string createTemporaryFile(const char* suffix) {
+    char folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length > MAX_PATH) return {};
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = std::string(folder, length) + "mmtimer-bench-" +
+                                 std::to_string(GetCurrentProcessId()) + "-" +
+                                 std::to_string(serial.fetch_add(1)) + suffix;
+        // CREATE_NEW fails where the name is taken: the file is this process's alone.
+        const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            return path;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) return {};
+    }
+    return {};
+}
+
+}  // namespace bench
