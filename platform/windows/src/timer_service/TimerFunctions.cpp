@@ -57,15 +57,17 @@ MMRESULT WINAPI timeEndPeriod(UINT uPeriod) {
     return TIMERR_NOERROR;
 }
 
-MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT /*uResolution: every tick comes as soon as
-                                                the kernel allows, which meets any bound*/,
-                             LPTIMECALLBACK fptc, DWORD_PTR dwUser, UINT fuEvent) {
+MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
+                             DWORD_PTR dwUser, UINT fuEvent) {
     // First thing: the schedule starts when the call does, not after the work below
     // (finding the scheduler, starting its thread, taking the lock, allocating).
     const Clock::time_point start = Clock::now();
     constexpr UINT knownFlags = TIME_PERIODIC | TIME_CALLBACK_FUNCTION | TIME_KILL_SYNCHRONOUS;
     if (!inDeviceRange(uDelay) || fptc == nullptr || (fuEvent & ~knownFlags) != 0) return 0;
+    // Any resolution is taken: 0 for the greatest accuracy; a tick is never held back
+    // by a period or more, whatever the resolution (WakePlan.h).
     return EventScheduler::instance().set(start, std::chrono::milliseconds(uDelay),
+                                          std::chrono::milliseconds(uResolution),
                                           (fuEvent & TIME_PERIODIC) != 0, fptc, dwUser);
 }
 
