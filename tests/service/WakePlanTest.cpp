@@ -1,5 +1,7 @@
 // Which ticks share a wake-up, and when it comes: the heap's visit in order of due time,
-// the plan made from it, and the lateness estimate that sets the margin and the reserve.
+// the plan made from it, the lateness estimate that sets the margin and the reserve, and
+// the budget that bounds waiting on the clock.
+#include "ClockWaitBudget.h"
 #include "DeadlineHeap.h"
 #include "WakeLateness.h"
 #include "WakePlan.h"
@@ -16,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::timer_service::Clock;
+using platform::timer_service::ClockWaitBudget;
 using platform::timer_service::DeadlineHeap;
 using platform::timer_service::planWake;
 using platform::timer_service::TimerEvent;
@@ -148,6 +151,31 @@ TEST(WakeLatenessTest, FollowsRecentWakeUpsIgnoringAFewStallsWithinItsBounds) {
     for (std::size_t i = 0; i < WakeLateness::kSamples; ++i) lateness.add(-1us);  // and a quiet one
     EXPECT_EQ(lateness.recent(), 0us);
     EXPECT_EQ(lateness.margin(), WakeLateness::kLeastMargin);
+}
+
+TEST(ClockWaitBudgetTest, WaitsOnTheClockTakeAtMostAQuarterOfTheTime) {
+    ClockWaitBudget budget;
+    Clock::time_point now = kT;
+    EXPECT_EQ(budget.available(now), ClockWaitBudget::kMost);  // saved up before the first
+
+    // Waits of 100 us asked for every 100 us: over a second, a quarter of it is granted.
+    std::chrono::nanoseconds spent{0};
+    for (int i = 0; i < 10'000; ++i, now += 100us) {
+        const std::chrono::nanoseconds granted = std::min<std::chrono::nanoseconds>(100us, budget.available(now));
+        budget.spend(granted);
+        spent += granted;
+    }
+    const std::chrono::nanoseconds quarter = std::chrono::nanoseconds{1s} / ClockWaitBudget::kShare;
+    EXPECT_LE(spent, quarter + ClockWaitBudget::kMost);
+    EXPECT_GE(spent, quarter);
+
+    // One event at 1 kHz with a margin of 200 us is never cut short.
+    for (int i = 0; i < 1000; ++i) {
+        now += 1ms;
+        EXPECT_GE(budget.available(now), 200us);
+        budget.spend(200us);
+    }
+    EXPECT_EQ(budget.available(now + 1h), ClockWaitBudget::kMost);
 }
 
 }  // namespace

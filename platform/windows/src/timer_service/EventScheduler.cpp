@@ -8,6 +8,7 @@
 #include <sched.h>
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -156,10 +157,12 @@ void EventScheduler::stopThread() {
 
 void EventScheduler::wait(const std::optional<WakePlan>& plan, std::unique_lock<std::mutex>& lock) {
     // A resolution-0 tick closer than the margin is waited for on the clock; one further
-    // off, by a sleep that ends the margin before it. The lock is free meanwhile, so
+    // off, by a sleep that ends the margin before it. The margin is what recent wake-ups
+    // need, within what the budget has left. The lock is free meanwhile, so
     // that sets and kills go on, and a set() of an event due earlier ends either.
-    const Clock::duration margin = wakeLateness_.margin();
-    const bool onTheClock = plan && plan->onTheClock && plan->at - Clock::now() <= margin;
+    const Clock::time_point now = Clock::now();
+    const Clock::duration margin = std::min(wakeLateness_.margin(), clockWaitBudget_.available(now));
+    const bool onTheClock = plan && plan->onTheClock && plan->at - now <= margin;
     std::optional<Clock::time_point> sleepUntil;
     if (plan && !onTheClock) sleepUntil = plan->onTheClock ? plan->at - margin : plan->at;
 
@@ -168,7 +171,9 @@ void EventScheduler::wait(const std::optional<WakePlan>& plan, std::unique_lock<
     waitingUntil_ = !plan ? Clock::time_point::max() : onTheClock ? plan->at : *sleepUntil;
     lock.unlock();
     if (onTheClock) {
-        while (Clock::now() < plan->at && wake_.generation() == generation) relaxCpu();
+        Clock::time_point spun = now;
+        while ((spun = Clock::now()) < plan->at && wake_.generation() == generation) relaxCpu();
+        clockWaitBudget_.spend(spun - now);
     } else {
         wake_.sleep(generation, sleepUntil);
         // Ended by its timeout (or by a set() just after it): a sample of lateness.
@@ -194,6 +199,7 @@ void EventScheduler::forgetAfterFork() {
     killersWaiting_ = 0;
     waiting_ = false;
     wakeLateness_ = WakeLateness{};
+    clockWaitBudget_ = ClockWaitBudget{};
 }
 
 UINT EventScheduler::unusedId() {

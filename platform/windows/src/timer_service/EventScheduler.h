@@ -16,6 +16,7 @@
 // (in a copy of a timer) names none of its own events.
 #pragma once
 
+#include "ClockWaitBudget.h"
 #include "DeadlineHeap.h"
 #include "TimerEvent.h"
 #include "WakeLateness.h"
@@ -86,7 +87,8 @@ private:
     unsigned killersWaiting_ = 0;
     bool waiting_ = false;
     Clock::time_point waitingUntil_{};
-    WakeLateness wakeLateness_;  // the service thread's alone
+    WakeLateness wakeLateness_;        // the service thread's alone
+    ClockWaitBudget clockWaitBudget_;  // the service thread's alone
     bool stopping_ = false;
 };
 
