@@ -141,7 +141,7 @@ TEST(WakeLatenessTest, FollowsRecentWakeUpsIgnoringAFewStallsWithinItsBounds) {
     EXPECT_EQ(lateness.recent(), WakeLateness::kAtFirst);
 
     for (std::size_t i = 0; i < WakeLateness::kSamples; ++i) lateness.add(i % 11 == 0 ? 5ms : 30us);
-    EXPECT_EQ(lateness.recent(), 30us);  // six stalls in 64 move no 90th percentile
+    EXPECT_EQ(lateness.recent(), 30us);  // six stalls in 64 move no 75th percentile
     EXPECT_EQ(lateness.margin(), 30us);
 
     for (std::size_t i = 0; i < WakeLateness::kSamples; ++i) lateness.add(2ms);  // a loaded machine

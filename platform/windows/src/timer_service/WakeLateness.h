@@ -3,9 +3,11 @@
 // rest can be waited out on the clock (the margin), and how much of a larger resolution
 // a shared wake-up must leave for the wake-up's own lateness (the reserve).
 //
-// The estimate is the 90th percentile of the last kSamples wake-ups: it follows the
-// machine and its load within tens of milliseconds at 1 kHz, and one stall among them
-// does not move it. Used by the service thread alone.
+// The estimate is the 75th percentile of the last kSamples wake-ups: it follows the
+// machine and its load within tens of milliseconds at 1 kHz, and a few stalls among
+// them do not move it. A margin of the 90th percentile, tried on a loaded 15-vCPU
+// guest, brought no lower median lateness, and more CPU time in the noisy rounds. Used
+// by the service thread alone.
 #pragma once
 
 #include <algorithm>
@@ -34,7 +36,7 @@ public:
         next_ = (next_ + 1) % kSamples;
         filled_ = std::min(filled_ + 1, kSamples);
         std::array<std::chrono::nanoseconds, kSamples> sorted = samples_;
-        const auto rank = sorted.begin() + static_cast<std::ptrdiff_t>(filled_ * 9 / 10);
+        const auto rank = sorted.begin() + static_cast<std::ptrdiff_t>(filled_ * 3 / 4);
         std::nth_element(sorted.begin(), rank, sorted.begin() + static_cast<std::ptrdiff_t>(filled_));
         recent_ = *rank;
     }
