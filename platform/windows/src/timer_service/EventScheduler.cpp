@@ -158,8 +158,8 @@ void EventScheduler::stopThread() {
 void EventScheduler::wait(const std::optional<WakePlan>& plan, std::unique_lock<std::mutex>& lock) {
     // A resolution-0 tick closer than the margin is waited for on the clock; one further
     // off, by a sleep that ends the margin before it. The margin is what recent wake-ups
-    // need, within what the budget has left. The lock is free meanwhile, so
-    // that sets and kills go on, and a set() of an event due earlier ends either.
+    // need, within what the budget has left. The lock is free meanwhile, so that sets
+    // and kills go on, and a set() of an event due earlier ends either wait.
     const Clock::time_point now = Clock::now();
     const Clock::duration margin = std::min(wakeLateness_.margin(), clockWaitBudget_.available(now));
     const bool onTheClock = plan && plan->onTheClock && plan->at - now <= margin;
