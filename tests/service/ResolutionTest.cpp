@@ -33,6 +33,7 @@ public:
         PhasedEvents* all = nullptr;
         UINT id = 0;
         Clock::time_point before, after;
+        std::atomic<bool> set{false};  // before and after are written
         std::atomic<std::int64_t> ticks{0};
     };
 
@@ -46,6 +47,7 @@ public:
             event.id = timeSetEvent(static_cast<UINT>(kDelay / 1ms), resolutions[static_cast<std::size_t>(i)],
                                     &tick, reinterpret_cast<DWORD_PTR>(&event), TIME_PERIODIC);
             event.after = Clock::now();
+            event.set.store(true);
         }
     }
 
@@ -69,8 +71,10 @@ public:
         });
     }
 
-    // Kills every event; what the callbacks wrote is then the test's to read.
+    // Kills every event; what the callbacks wrote is then the test's to read. The
+    // events killed first stop ticking while the others go on: no more checks.
     void killAll() {
+        killing_.store(true);
         for (Event& event : events_) EXPECT_EQ(timeKillEvent(event.id), TIMERR_NOERROR);
     }
 
@@ -92,7 +96,7 @@ private:
 
     // On the service thread, one callback at a time.
     void check(const Event& event, std::int64_t k, Clock::time_point now) {
-        if (!firstFault_.empty()) return;
+        if (!firstFault_.empty() || killing_.load() || !event.set.load()) return;
         std::ostringstream fault;
         const Clock::time_point earliestDue = event.before + k * kDelay;
         const Clock::time_point latestDue = event.after + k * kDelay;
@@ -102,7 +106,8 @@ private:
         }
         // The ticks due before this one have all come, and none due after it.
         for (const Event& other : events_) {
-            if (&other == &event || !fault.str().empty()) continue;
+            // One not set yet has no ticks, and no due times to check them against.
+            if (&other == &event || !other.set.load() || !fault.str().empty()) continue;
             const std::int64_t least = dueBefore(other.after, earliestDue);
             const std::int64_t most = dueBefore(other.before, latestDue);
             const std::int64_t ticks = other.ticks.load();
@@ -118,6 +123,7 @@ private:
     int index(const Event& event) const { return static_cast<int>(&event - events_.data()); }
 
     std::array<Event, kEvents> events_;
+    std::atomic<bool> killing_{false};
     std::string firstFault_;  // written by callbacks only
 };
 
