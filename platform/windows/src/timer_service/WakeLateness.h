@@ -30,27 +30,36 @@ public:
     static constexpr std::chrono::nanoseconds kMostMargin{200'000};
 
     // The lateness of a sleep that ended by its timeout: the time it ended at minus the
-    // time asked for.
+    // time asked for. Only kept: the estimate follows when next asked for, after the
+    // ticks that the wake-up was for (a percentile, on a cache that a sleep left cold,
+    // takes about 1.5 us).
     void add(std::chrono::nanoseconds lateness) {
         samples_[next_] = std::max(lateness, std::chrono::nanoseconds{0});
         next_ = (next_ + 1) % kSamples;
         filled_ = std::min(filled_ + 1, kSamples);
-        std::array<std::chrono::nanoseconds, kSamples> sorted = samples_;
-        const auto rank = sorted.begin() + static_cast<std::ptrdiff_t>(filled_ * 3 / 4);
-        std::nth_element(sorted.begin(), rank, sorted.begin() + static_cast<std::ptrdiff_t>(filled_));
-        recent_ = *rank;
+        stale_ = true;
     }
 
     // How late wake-ups are now: the reserve of a shared wake-up.
-    std::chrono::nanoseconds recent() const { return recent_; }
+    std::chrono::nanoseconds recent() {
+        if (stale_) {
+            std::array<std::chrono::nanoseconds, kSamples> sorted = samples_;
+            const auto rank = sorted.begin() + static_cast<std::ptrdiff_t>(filled_ * 3 / 4);
+            std::nth_element(sorted.begin(), rank, sorted.begin() + static_cast<std::ptrdiff_t>(filled_));
+            recent_ = *rank;
+            stale_ = false;
+        }
+        return recent_;
+    }
 
     // How long before a resolution-0 due time the thread's sleep ends.
-    std::chrono::nanoseconds margin() const { return std::clamp(recent_, kLeastMargin, kMostMargin); }
+    std::chrono::nanoseconds margin() { return std::clamp(recent(), kLeastMargin, kMostMargin); }
 
 private:
     std::array<std::chrono::nanoseconds, kSamples> samples_{};
     std::size_t next_ = 0;
     std::size_t filled_ = 0;
+    bool stale_ = false;
     std::chrono::nanoseconds recent_ = kAtFirst;
 };
 
