@@ -1,8 +1,9 @@
 # Sourced by ./run.sh and ./test.sh: installs the Debian packages that are missing,
 # and does nothing at all when everything is there.
 
-# To build and run the program.
-MMTIMER_RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
+# To build and run the program; Wine's fonts carry the face the window was designed
+# with, "MS Sans Serif", and DejaVu stands in where a face is missing.
+MMTIMER_RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-wine)
 # To build and run every test as well; the desktop tests run the program on a private
 # X server with a window manager and drive it from outside; the package test makes the
 # Debian package (dpkg-shlibdeps) and validates its metadata (appstreamcli); the fuzz

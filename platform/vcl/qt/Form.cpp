@@ -1,6 +1,7 @@
 // Forms on Qt: a top-level QWidget per form, its controls as child widgets.
 #include "Backend.h"
 #include "ControlWidget.h"
+#include "FormFont.h"
 #include "FormState.h"
 #include "Layout.h"
 #include "Scaling.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QScreen>
 #include <QWidget>
 
@@ -98,24 +98,6 @@ QColor resolveColor(TColor color) {
                   static_cast<int>(rgb >> 16 & 0xFF));
 }
 
-QFont resolveFont(const TFont& font, int screenDpi, int designDpi) {
-    QFont resolved = QApplication::font();
-    const String name = font.Name;
-    if (!name.empty()) {
-        const QString family = QString::fromStdString(name);
-        resolved.setFamilies({QFontDatabase::hasFamily(family)
-                                  ? family
-                                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
-    }
-    if (const int height = font.Height; height != 0) resolved.setPixelSize(FontPixels(height, screenDpi, designDpi));
-    const TFontStyles style = font.Style;
-    resolved.setBold(style.Contains(fsBold));
-    resolved.setItalic(style.Contains(fsItalic));
-    resolved.setUnderline(style.Contains(fsUnderline));
-    resolved.setStrikeOut(style.Contains(fsStrikeOut));
-    return resolved;
-}
-
 TFormWindow& windowOf(const TForm& form) { return *widgetAs<TFormWindow>(form); }
 
 }  // namespace
@@ -127,7 +109,6 @@ void RealiseForm(TForm& form) {
     const int screenDpi = screenPixelsPerInch();
     const int designDpi = form.PixelsPerInch;
 
-    window.setFont(resolveFont(*form.Font, screenDpi, designDpi));
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, resolveColor(form.Color));
     const QColor text = resolveColor(form.Font->Color);
@@ -137,13 +118,16 @@ void RealiseForm(TForm& form) {
 
     for (int i = 0; i < form.ControlCount(); ++i) {
         TControl* control = form.Controls(i);
-        QWidget* widget = widgetOf(*control);
-        if (!widget) continue;
-        const TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
-        widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
-        if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize)
-            widget->resize(widget->sizeHint());
+        if (QWidget* widget = widgetOf(*control)) {
+            const TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
+            widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+        }
     }
+    // The font measures the labels where they now stand; auto-sized ones then take it.
+    window.setFont(FormFont(form, screenDpi));
+    for (int i = 0; i < form.ControlCount(); ++i)
+        if (auto* label = dynamic_cast<TLabel*>(form.Controls(i)); label && label->AutoSize)
+            if (QWidget* widget = widgetOf(*label)) widget->resize(widget->sizeHint());
     std::vector<QWidget*> tabOrder;
     for (TWinControl* control : TabOrderOf(form))
         if (QWidget* widget = widgetOf(*control)) tabOrder.push_back(widget);
