@@ -4,6 +4,7 @@
 
 #include "ControlWidget.h"
 
+#include <WaitUntil.h>
 #include <vcl.h>
 #include <windows.h>
 
@@ -37,7 +38,10 @@ inline void processMessages() { QCoreApplication::processEvents(); }
 // Waits, handling events, until the condition holds; false after a generous deadline.
 template <class Condition>
 bool waitFor(Condition condition) {
-    return QTest::qWaitFor(condition, 20000);
+    return waitUntil([&] {
+        processMessages();
+        return condition();
+    });
 }
 
 inline QWidget* widget(const TControl* control) { return vcl::widgetOf(*control); }
