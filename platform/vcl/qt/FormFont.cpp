@@ -28,7 +28,7 @@ constexpr TFreeFace kFreeFaces[] = {
     {"MS Sans Serif", "/usr/share/wine/fonts/ms_sans_serif.ttf"},  // Debian's fonts-wine
 };
 
-bool haveFace(const QString& family) {
+bool HaveFace(const QString& family) {
     if (QFontDatabase::hasFamily(family)) return true;
     for (const TFreeFace& face : kFreeFaces)
         if (family.compare(QLatin1String(face.Family), Qt::CaseInsensitive) == 0) {
@@ -41,7 +41,7 @@ bool haveFace(const QString& family) {
 
 // The caption shows whole when its advance, and any ink before its start, fit the
 // label's width, and a line fits its height.
-bool captionFits(const QLabel& label, const QFontMetrics& metrics) {
+bool CaptionFits(const QLabel& label, const QFontMetrics& metrics) {
     const QString caption = label.text();
     if (caption.isEmpty()) return true;
     const QRect box = label.contentsRect();
@@ -49,18 +49,18 @@ bool captionFits(const QLabel& label, const QFontMetrics& metrics) {
     return metrics.horizontalAdvance(caption) + inkBefore <= box.width() && metrics.height() <= box.height();
 }
 
-bool everyCaptionFits(const TForm& form, const QFont& font) {
+bool EveryCaptionFits(const TForm& form, const QFont& font) {
     const QFontMetrics metrics(font);
     for (int i = 0; i < form.ControlCount(); ++i)
         if (const auto* label = dynamic_cast<const TLabel*>(form.Controls(i)); label && !label->AutoSize)
-            if (const QLabel* widget = widgetAs<QLabel>(*label); widget && !captionFits(*widget, metrics))
+            if (const QLabel* widget = WidgetAs<QLabel>(*label); widget && !CaptionFits(*widget, metrics))
                 return false;
     return true;
 }
 
 // A bitmap face holds glyphs of device pixels, at the sizes it has; where Qt scales
 // the screen's pixels they come out that much smaller, spaced as if they were not.
-bool faceServes(const QString& family) {
+bool FaceServes(const QString& family) {
     if (QFontDatabase::isSmoothlyScalable(family)) return true;
     const QScreen* screen = QGuiApplication::primaryScreen();
     return !screen || screen->devicePixelRatio() == 1.0;
@@ -79,15 +79,15 @@ QFont FormFont(const TForm& form, int screenDpi) {
     face.setStrikeOut(style.Contains(fsStrikeOut));
     const QString standIn = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     if (const QString family = QString::fromStdString(design.Name); !family.isEmpty())
-        face.setFamilies({haveFace(family) && faceServes(family) ? family : standIn});
-    if (everyCaptionFits(form, face)) return face;
+        face.setFamilies({HaveFace(family) && FaceServes(family) ? family : standIn});
+    if (EveryCaptionFits(form, face)) return face;
 
     QFont smaller = face;
     if (!QFontDatabase::isSmoothlyScalable(QFontInfo(face).family())) smaller.setFamilies({standIn});
     const int designed = face.pixelSize() > 0 ? face.pixelSize() : QFontInfo(face).pixelSize();
     for (int pixels = designed - 1; pixels > 0 && 4 * pixels >= 3 * designed; --pixels) {
         smaller.setPixelSize(pixels);
-        if (everyCaptionFits(form, smaller)) return smaller;
+        if (EveryCaptionFits(form, smaller)) return smaller;
     }
     return face;
 }

@@ -17,10 +17,10 @@ namespace {
 
 // A box without an owner is transient for Qt's hidden leader window: a window manager
 // would let it be minimised on its own, leaving the window it blocks looking active.
-QWidget* boxOwner() {
+QWidget* BoxOwner() {
     if (QWidget* active = QApplication::activeWindow()) return active;
     if (const TForm* main = Application->MainForm())
-        if (QWidget* window = widgetOf(*main); window && window->isVisible()) return window;
+        if (QWidget* window = WidgetOf(*main); window && window->isVisible()) return window;
     return nullptr;
 }
 
@@ -28,7 +28,7 @@ QWidget* boxOwner() {
 // with an icon and three buttons cuts. Window managers draw the caption in a bold face
 // of about the application's size; the icon, the buttons and the padding around them
 // take about five title bars' heights.
-int captionWidth(const QMessageBox& box) {
+int CaptionWidth(const QMessageBox& box) {
     QFont font = QApplication::font();
     font.setBold(true);
     return QFontMetrics(font).horizontalAdvance(box.windowTitle()) +
@@ -44,13 +44,13 @@ int ShowModalBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const QMessageBox::Icon icon =
         (type & MB_ICONMASK) == MB_ICONERROR ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, QString::fromUtf8(caption ? caption : ""), QString::fromUtf8(text ? text : ""),
-                    QMessageBox::Ok, boxOwner());
+                    QMessageBox::Ok, BoxOwner());
     box.setTextFormat(Qt::PlainText);
     // The box fits itself to its layout when it shows: a row as wide as the caption
     // needs widens it. The buttons' row spans the whole box.
     if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
         const QMargins margins = box.layout()->contentsMargins();
-        buttons->setMinimumWidth(captionWidth(box) - margins.left() - margins.right());
+        buttons->setMinimumWidth(CaptionWidth(box) - margins.left() - margins.right());
     }
     box.exec();
     return IDOK;

@@ -44,7 +44,7 @@ bool waitFor(Condition condition) {
     });
 }
 
-inline QWidget* widget(const TControl* control) { return vcl::widgetOf(*control); }
+inline QWidget* widget(const TControl* control) { return vcl::WidgetOf(*control); }
 
 // Whether a label's caption shows whole in the font: its advance, and any ink before
 // its start, within the label's contents, and a line within their height.
