@@ -1,7 +1,7 @@
 // The window on the recording fake of the timer functions: each function failing in
 // turn, and hostile text in the fields. Every box comes in its place among the calls,
 // the window goes on, and the timer and counter end as they should.
-#include "Form1Inspector.h"
+#include <Form1Inspector.h>
 #include "GuiSupport.h"
 #include <TimerBoxes.h>
 
