@@ -10,7 +10,6 @@ namespace {
 
 using test::handle;
 
-
 std::wstring classOf(HWND window) {
     wchar_t name[32] = {};
     GetClassNameW(window, name, 32);
