@@ -3,8 +3,8 @@
 #include "Platform.h"
 
 #include <platform/TimerServiceState.h>
+#include <platform/TimingThread.h>
 
-#include <pthread.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -79,10 +79,7 @@ std::string describe(const ThreadClass& threadClass) {
 
 std::string schedulingOfProcess() {
     bool permitted = false;
-    std::thread probe([&] {
-        const sched_param param{sched_get_priority_min(SCHED_FIFO)};
-        permitted = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
-    });
+    std::thread probe([&] { permitted = platform::becomeTimingThread(); });
     probe.join();
     return std::string("real-time scheduling class ") + (permitted ? "permitted" : "not permitted");
 }
