@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.plotPath.empty()) {
-        if (const std::string failed = drawPlot(options.plotPath, results, schedule); !failed.empty()) {
+        if (const std::string failed = drawPlot(options.plotPath, options.csvPath, results, schedule.delayMs);
+            !failed.empty()) {
             std::cerr << "mmtimer-bench: --plot: " << failed << '\n';
             status = 1;
         }

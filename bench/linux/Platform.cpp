@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -99,6 +100,11 @@ bool onPath(const std::string& program) {
         if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
     }
     return false;
+}
+
+std::string programFolder() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
 }
 
 int runProgram(const std::vector<std::string>& arguments) {
