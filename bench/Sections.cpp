@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <vector>
 
 namespace bench {
@@ -25,7 +26,8 @@ constexpr SectionRun* kWindow = nullptr;
 
 }  // namespace
 
-void runScale(const Schedule& schedule, std::ostream& out) {
+void runScale(const Schedule& schedule) {
+    std::ostream& out = std::cout;
     const std::size_t window = std::min<std::size_t>(schedule.ticks, 2000);
     std::vector<ScaleFigure> figures;
     for (const std::size_t events : {1, 100, 10'000}) figures.push_back(measureScale(events, window));
@@ -36,7 +38,8 @@ void runScale(const Schedule& schedule, std::ostream& out) {
         << window << " ticks, per tick delivered (x: to 1 event).\n\n";
 }
 
-void runKill(const Schedule& schedule, std::ostream& out) {
+void runKill(const Schedule& schedule) {
+    std::ostream& out = std::cout;
     out << "## Kill\n\n";
     printKillFigure(out, measureIdleKill(std::min<std::size_t>(schedule.ticks, 10'000)));
     out << '\n';

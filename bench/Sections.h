@@ -3,12 +3,12 @@
 
 #include "Kinds.h"
 
-#include <ostream>
 #include <span>
 
 namespace bench {
 
-using SectionRun = void(const Schedule& schedule, std::ostream& out);
+// A section prints its part of the report on the standard output.
+using SectionRun = void(const Schedule& schedule);
 
 struct Section {
     const char* name;
@@ -21,8 +21,8 @@ struct Section {
 // thread's CPU). Every section is listed in every build, as the kinds are.
 std::span<const Section> sections();
 
-void runScale(const Schedule& schedule, std::ostream& out);
-void runKill(const Schedule& schedule, std::ostream& out);
-void runWindow(const Schedule& schedule, std::ostream& out);
+void runScale(const Schedule& schedule);
+void runKill(const Schedule& schedule);
+void runWindow(const Schedule& schedule);
 
 }  // namespace bench

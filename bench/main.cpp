@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     for (const Section& section : sections()) {
         if (section.run == nullptr || !options.wants(section.name)) continue;
         std::cerr << "running " << section.name << "...\n";
-        section.run(schedule, std::cout);
+        section.run(schedule);
     }
     load.reset();
 
