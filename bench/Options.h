@@ -6,7 +6,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace bench {
 
@@ -23,12 +22,9 @@ struct Options {
     bool wants(const std::string& name) const { return only.empty() || only.contains(name); }
 };
 
-// The names that --only knows: every kind, then the further sections.
-std::vector<std::string> selectableNames();
-
 // Parses argv; on an error returns nothing and sets error.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 
-const char* usage();
+std::string usage();
 
 }  // namespace bench
