@@ -1,8 +1,7 @@
 #include "Options.h"
 
+#include "Catalogue.h"
 #include "CommandLine.h"
-#include "Kinds.h"
-#include "Sections.h"
 
 #include <algorithm>
 #include <vector>

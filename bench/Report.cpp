@@ -12,13 +12,13 @@
 
 namespace bench {
 
-namespace {
-
 std::string fixed(double value, int decimals) {
     std::ostringstream text;
     text << std::fixed << std::setprecision(decimals) << value;
     return text.str();
 }
+
+namespace {
 
 // "52.3 (1.02x)", "52.3 (-)" where the kernel's figure gives no ratio (none, zero, or
 // a value below zero: an early tick), or "52.3" where no kernel ran.
@@ -153,35 +153,6 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
         }
     }
     out << '\n';
-}
-
-void printScaleTable(std::ostream& out, const std::vector<ScaleFigure>& figures) {
-    out << "| events | set all ms | kill all ms | ticks measured | CPU us/tick | "
-           "probe median us | probe p99 us |\n|---:|---:|---:|---:|---:|---:|---:|\n";
-    const std::optional<double> single =
-        figures.empty() ? std::nullopt : figures.front().cpuUsPerTick;
-    for (const ScaleFigure& figure : figures) {
-        out << "| " << figure.events << " | " << fixed(figure.setAllMs, 3) << " | "
-            << fixed(figure.killAllMs, 3) << " | " << figure.ticksMeasured << " | ";
-        if (figure.cpuUsPerTick && single && *single > 0) {
-            out << fixed(*figure.cpuUsPerTick, 2) << " (" << fixed(*figure.cpuUsPerTick / *single, 2)
-                << "x)";
-        } else {
-            out << (figure.cpuUsPerTick ? fixed(*figure.cpuUsPerTick, 2) : std::string("n/a"));
-        }
-        out << " | " << fixed(figure.probeMedianUs, 1) << " | " << fixed(figure.probeP99Us, 1)
-            << " |\n";
-    }
-}
-
-void printKillFigure(std::ostream& out, const KillFigure& figure) {
-    if (figure.kills == 0) {
-        out << "timeKillEvent of an idle event: the service set no event to kill\n";
-        return;
-    }
-    out << "timeKillEvent of an idle event, " << figure.kills << " kills: median "
-        << fixed(figure.medianUs, 2) << " us, p99 " << fixed(figure.p99Us, 2) << " us, worst "
-        << fixed(figure.worstUs, 2) << " us\n";
 }
 
 std::string writeCsv(const std::string& path, const std::vector<KindResult>& results) {

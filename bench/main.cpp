@@ -2,11 +2,10 @@
 // in the manner of a kernel latency tester. See usage() for the options.
 #include "AllocationCounter.h"
 #include "BusyLoad.h"
-#include "Kinds.h"
+#include "Catalogue.h"
 #include "Options.h"
 #include "Platform.h"
 #include "Report.h"
-#include "Sections.h"
 
 #include <mmsystem.h>
 
@@ -107,14 +106,8 @@ int main(int argc, char** argv) {
     for (const Kind& kind : kinds()) {
         if (kind.run == nullptr || !options.wants(kind.name)) continue;
         std::cerr << "running " << kind.name << "...\n";
-        KindResult result;
-        result.kind = &kind;
-        result.recorder = std::make_unique<TickRecorder>(
-            schedule.ticks, Nanoseconds{schedule.delayMs} * 1'000'000);
-        result.failure = kind.run(schedule, *result.recorder);
-        result.figures = figuresOf(*result.recorder);
-        if (!result.failure.empty()) status = 1;
-        results.push_back(std::move(result));
+        results.push_back(runKind(kind, schedule));
+        if (!results.back().failure.empty()) status = 1;
     }
     if (!results.empty()) {
         std::cout << "## Ticks\n\n";
