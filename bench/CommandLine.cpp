@@ -42,18 +42,4 @@ std::string usage(std::string_view program, std::span<const Option> options) {
     return text;
 }
 
-Take text(std::string& into) {
-    return [&into](std::string_view value) {
-        into = value;
-        return std::string();
-    };
-}
-
-Take flag(bool& into) {
-    return [&into](std::string_view) {
-        into = true;
-        return std::string();
-    };
-}
-
 }  // namespace command_line

@@ -43,7 +43,18 @@ Take number(T& into, T least, T most) {
     };
 }
 
-Take text(std::string& into);
-Take flag(bool& into);
+inline Take text(std::string& into) {
+    return [&into](std::string_view value) {
+        into = value;
+        return std::string();
+    };
+}
+
+inline Take flag(bool& into) {
+    return [&into](std::string_view) {
+        into = true;
+        return std::string();
+    };
+}
 
 }  // namespace command_line
