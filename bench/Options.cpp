@@ -36,9 +36,9 @@ command_line::Take names(std::set<std::string>& into) {
 std::vector<command_line::Option> table(Options& options, std::size_t& ticks, UINT& seconds) {
     using command_line::number;
     return {
-        {"--delay", "MS", "delay between ticks (default 1)", number<UINT>(options.delayMs, 1, 1'000'000)},
+        {"--delay", "MS", "delay between ticks (default 1)", number<UINT>(options.schedule.delayMs, 1, 1'000'000)},
         {"--resolution", "MS", "resolution handed to the timers (default 0)",
-         number<UINT>(options.resolutionMs, 0, 1'000'000)},
+         number<UINT>(options.schedule.resolutionMs, 0, 1'000'000)},
         // At least ten, so that drift has a first and a last tenth.
         {"--ticks", "N", "ticks per kind (default 10000)", number<std::size_t>(ticks, 10, 100'000'000)},
         {"--seconds", "S", "or run each kind for S seconds at the delay", number<UINT>(seconds, 1, 1'000'000)},
@@ -76,8 +76,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     error = command_line::parse(argc, argv, table(options, ticks, seconds));
     if (error.empty() && ticks != 0 && seconds != 0) error = "--ticks and --seconds: give one of them";
     if (!error.empty()) return std::nullopt;
-    if (ticks != 0) options.ticks = ticks;
-    if (seconds != 0) options.ticks = std::max<std::size_t>(10, std::size_t{seconds} * 1000 / options.delayMs);
+    Schedule& schedule = options.schedule;
+    if (ticks != 0) schedule.ticks = ticks;
+    if (seconds != 0) schedule.ticks = std::max<std::size_t>(10, std::size_t{seconds} * 1000 / schedule.delayMs);
     return options;
 }
 

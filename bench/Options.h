@@ -1,7 +1,7 @@
 // The benchmark's command line.
 #pragma once
 
-#include <windows.h>
+#include "Kinds.h"
 
 #include <optional>
 #include <set>
@@ -10,9 +10,7 @@
 namespace bench {
 
 struct Options {
-    UINT delayMs = 1;
-    UINT resolutionMs = 0;
-    std::size_t ticks = 10'000;
+    Schedule schedule;  // every kind's
     std::set<std::string> only;  // kinds and sections to run; empty: all of them
     std::string csvPath;
     std::string plotPath;

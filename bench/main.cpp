@@ -32,8 +32,8 @@ void collectLeftOut(std::span<const Entry> entries, const Options& options, std:
 
 void printHeader(std::ostream& out, const Options& options, const std::string& leftOut) {
     out << "# mmtimer-bench\n\n"
-        << "delay " << options.delayMs << " ms, resolution " << options.resolutionMs << " ms, "
-        << options.ticks << " ticks per timer, " << options.load << " busy threads, "
+        << "delay " << options.schedule.delayMs << " ms, resolution " << options.schedule.resolutionMs
+        << " ms, " << options.schedule.ticks << " ticks per timer, " << options.load << " busy threads, "
         << std::thread::hardware_concurrency() << " CPUs\n";
     TIMECAPS caps{};
     if (timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR) {
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         std::cout << usage();
         return 0;
     }
-    const Schedule schedule{options.delayMs, options.resolutionMs, options.ticks};
+    const Schedule& schedule = options.schedule;
     int status = 0;
 
     std::string leftOut;
