@@ -4,11 +4,7 @@
 
 namespace command_line {
 
-namespace {
-
-constexpr std::size_t kHelpColumn = 21;
-
-}  // namespace
+constexpr std::size_t kHelpColumn = 21;  // where usage() starts each line of help
 
 std::string parse(int argc, char** argv, std::span<const Option> options) {
     for (int i = 1; i < argc; ++i) {
