@@ -1,6 +1,6 @@
-// How a thread that must wake on time asks the kernel for it: the timer service's thread
-// does, and so does the benchmark's limit, so that it stays the limit for the same
-// privileges.
+// How a thread that must wake on time asks the kernel for it, as the timer service's
+// thread does; a tool that measures against the service can set its own threads up the
+// same way.
 #pragma once
 
 namespace platform {
