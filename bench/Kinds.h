@@ -3,12 +3,13 @@
 // wants (or a generous deadline passes), lets the recorder settle, and stops it again.
 #pragma once
 
+#include "Statistics.h"
 #include "TickRecorder.h"
 
 #include <windows.h>
 
 #include <cstddef>
-#include <span>
+#include <memory>
 #include <string>
 
 namespace bench {
@@ -19,25 +20,29 @@ struct Schedule {
     std::size_t ticks = 10'000;
 };
 
+// Returns an empty string, or why the timer could not run.
 using KindRun = std::string(const Schedule& schedule, TickRecorder& recorder);
 
 struct Kind {
     const char* name;
     const char* what;  // one line for the report
-    // Returns an empty string, or why the timer could not run. Null where this build
-    // leaves the kind out.
-    KindRun* run;
+    KindRun* run;      // null where this build leaves the kind out
     const char* leftOutWhy;  // for the report, where run is null
 };
-
-// In the order they run: mmtimer, service, kernel (Linux), qtimer (Linux, with Qt).
-// Every kind is listed in every build, so that --only takes the same names everywhere.
-std::span<const Kind> kinds();
 
 std::string runMMTimer(const Schedule& schedule, TickRecorder& recorder);
 std::string runService(const Schedule& schedule, TickRecorder& recorder);
 std::string runKernel(const Schedule& schedule, TickRecorder& recorder);
 std::string runQTimer(const Schedule& schedule, TickRecorder& recorder);
+
+// One kind's run on a schedule, and what it came to.
+struct KindResult {
+    const Kind* kind = nullptr;
+    std::string failure;  // empty when the timer ran
+    std::unique_ptr<TickRecorder> recorder;
+    Figures figures;
+};
+KindResult runKind(const Kind& kind, const Schedule& schedule);
 
 // How long a kind waits for its last tick: twice the schedule and a second more, so that
 // a stalled timer ends the run instead of hanging it.

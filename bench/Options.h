@@ -1,19 +1,16 @@
 // The benchmark's command line.
 #pragma once
 
-#include <windows.h>
+#include "Kinds.h"
 
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace bench {
 
 struct Options {
-    UINT delayMs = 1;
-    UINT resolutionMs = 0;
-    std::size_t ticks = 10'000;
+    Schedule schedule;  // every kind's
     std::set<std::string> only;  // kinds and sections to run; empty: all of them
     std::string csvPath;
     std::string plotPath;
@@ -23,12 +20,9 @@ struct Options {
     bool wants(const std::string& name) const { return only.empty() || only.contains(name); }
 };
 
-// The names that --only knows: every kind, then the further sections.
-std::vector<std::string> selectableNames();
-
 // Parses argv; on an error returns nothing and sets error.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 
-const char* usage();
+std::string usage();
 
 }  // namespace bench

@@ -3,7 +3,6 @@
 #include "Platform.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -13,13 +12,13 @@
 
 namespace bench {
 
-namespace {
-
 std::string fixed(double value, int decimals) {
     std::ostringstream text;
     text << std::fixed << std::setprecision(decimals) << value;
     return text.str();
 }
+
+namespace {
 
 // "52.3 (1.02x)", "52.3 (-)" where the kernel's figure gives no ratio (none, zero, or
 // a value below zero: an early tick), or "52.3" where no kernel ran.
@@ -80,31 +79,14 @@ private:
     std::string path_;
 };
 
-// Bins of equal width on a log scale of lateness, so that ticks a few microseconds late
-// and ticks whole periods late show on one plot. Lateness below 1 us joins the first bin.
-constexpr int kBinsPerDecade = 20;
-
-int binOf(double us, int firstBin) {
-    const int bin = static_cast<int>(std::floor(std::log10(std::max(us, 1.0)) * kBinsPerDecade));
-    return std::max(bin, firstBin);
-}
-
-double binStart(int bin) { return std::pow(10.0, static_cast<double>(bin) / kBinsPerDecade); }
-
 // gnuplot string literal in single quotes.
-std::string quoted(const std::string& text) {
+std::string gnuplotString(const std::string& text) {
     std::string result = "'";
     for (const char c : text) {
         if (c == '\'') result += "''";
         else result += c;
     }
     return result + "'";
-}
-
-// Early ticks have no place on a log scale of lateness: they join the first bin.
-std::string earlyNote(const Figures& figures) {
-    if (figures.early == 0) return {};
-    return ", " + std::to_string(figures.early) + " early, in the first bin";
 }
 
 }  // namespace
@@ -173,35 +155,6 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
     out << '\n';
 }
 
-void printScaleTable(std::ostream& out, const std::vector<ScaleFigure>& figures) {
-    out << "| events | set all ms | kill all ms | ticks measured | CPU us/tick | "
-           "probe median us | probe p99 us |\n|---:|---:|---:|---:|---:|---:|---:|\n";
-    const std::optional<double> single =
-        figures.empty() ? std::nullopt : figures.front().cpuUsPerTick;
-    for (const ScaleFigure& figure : figures) {
-        out << "| " << figure.events << " | " << fixed(figure.setAllMs, 3) << " | "
-            << fixed(figure.killAllMs, 3) << " | " << figure.ticksMeasured << " | ";
-        if (figure.cpuUsPerTick && single && *single > 0) {
-            out << fixed(*figure.cpuUsPerTick, 2) << " (" << fixed(*figure.cpuUsPerTick / *single, 2)
-                << "x)";
-        } else {
-            out << (figure.cpuUsPerTick ? fixed(*figure.cpuUsPerTick, 2) : std::string("n/a"));
-        }
-        out << " | " << fixed(figure.probeMedianUs, 1) << " | " << fixed(figure.probeP99Us, 1)
-            << " |\n";
-    }
-}
-
-void printKillFigure(std::ostream& out, const KillFigure& figure) {
-    if (figure.kills == 0) {
-        out << "timeKillEvent of an idle event: the service set no event to kill\n";
-        return;
-    }
-    out << "timeKillEvent of an idle event, " << figure.kills << " kills: median "
-        << fixed(figure.medianUs, 2) << " us, p99 " << fixed(figure.p99Us, 2) << " us, worst "
-        << fixed(figure.worstUs, 2) << " us\n";
-}
-
 std::string writeCsv(const std::string& path, const std::vector<KindResult>& results) {
     std::ofstream out(path);
     if (!out) return "cannot write " + path;
@@ -218,76 +171,33 @@ std::string writeCsv(const std::string& path, const std::vector<KindResult>& res
     return out ? std::string() : "cannot write " + path;
 }
 
-std::string drawPlot(const std::string& path, const std::vector<KindResult>& results,
-                     const Schedule& schedule) {
+std::string drawPlot(const std::string& path, const std::string& csvPath,
+                     const std::vector<KindResult>& results, UINT delayMs) {
     if (!onPath("gnuplot")) {
         return "gnuplot is not installed (not found on PATH), so " + path +
                " was not drawn; install it (Debian: apt-get install gnuplot-nox) and run again";
     }
-
-    double lowest = 1e300;
-    double highest = 1;
-    for (const KindResult& result : results) {
-        if (!result.failure.empty() || result.figures.ticks == 0) continue;
-        lowest = std::min(lowest, result.figures.minUs);
-        highest = std::max(highest, result.figures.maxUs);
+    const std::string script = programFolder() + "/mmtimer-bench.gp";
+    if (!std::ifstream(script)) {
+        return script + " is missing: it belongs beside the program (the build copies bench/plot.gp there)";
     }
-    const int firstBin = binOf(lowest, 0);
-    const auto bins = static_cast<std::size_t>(binOf(highest, firstBin) - firstBin + 1);
-
-    const TemporaryFile data(".dat");
-    const TemporaryFile script(".gp");
-    if (data.path().empty() || script.path().empty()) return "cannot create temporary files";
-
-    std::ofstream dataOut(data.path());
-    std::vector<std::string> plots;
-    std::size_t block = 0;
-    for (const KindResult& result : results) {
-        if (!result.failure.empty() || result.figures.ticks == 0) continue;
-        std::vector<std::size_t> counts(bins, 0);
-        const auto& lateness = result.recorder->lateness();
-        for (std::size_t k = 0; k < result.recorder->recorded(); ++k) {
-            const double us = static_cast<double>(lateness[k]) / 1000.0;
-            counts[static_cast<std::size_t>(binOf(us, firstBin) - firstBin)]++;
-        }
-        if (block > 0) dataOut << "\n\n";
-        for (std::size_t bin = 0; bin < bins; ++bin) {
-            // An empty bin has no place on a log scale: NaN leaves a gap.
-            dataOut << fixed(binStart(firstBin + static_cast<int>(bin)), 3) << ' ';
-            if (counts[bin] == 0) {
-                dataOut << "NaN\n";
-            } else {
-                dataOut << counts[bin] << '\n';
-            }
-        }
-        plots.push_back(quoted(data.path()) + " index " + std::to_string(block) +
-                        " using 1:2 with steps linewidth 2 title " +
-                        quoted(std::string(result.kind->name) + "  (median " +
-                               fixed(result.figures.medianUs, 1) + " µs, p99 " +
-                               fixed(result.figures.p99Us, 1) + " µs" + earlyNote(result.figures) +
-                               ")"));
-        ++block;
+    if (std::none_of(results.begin(), results.end(), [](const KindResult& result) {
+            return result.failure.empty() && result.figures.ticks > 0;
+        })) {
+        return "nothing to plot";
     }
-    dataOut.close();
-    if (!dataOut || plots.empty()) return "nothing to plot";
 
-    std::ofstream scriptOut(script.path());
-    scriptOut << "set terminal pngcairo size 1000,600 font 'DejaVu Sans,10'\n"
-              << "set output " << quoted(path) << "\n"
-              << "set title " << quoted("Lateness of each tick against start + k x delay: delay " +
-                                        std::to_string(schedule.delayMs) + " ms, " +
-                                        std::to_string(schedule.ticks) + " ticks per timer")
-              << "\nset xlabel " << quoted("lateness (µs, log scale, " + std::to_string(kBinsPerDecade) +
-                                           " bins per decade)")
-              << "\nset ylabel 'ticks per bin (log scale)'\n"
-              << "set logscale xy\nset yrange [0.8:*]\nset grid\nset key top right\n"
-              << "set datafile missing 'NaN'\nplot ";
-    for (std::size_t i = 0; i < plots.size(); ++i) scriptOut << (i > 0 ? ", \\\n     " : "") << plots[i];
-    scriptOut << '\n';
-    scriptOut.close();
-    if (!scriptOut) return "cannot write the gnuplot script";
-
-    const int status = runProgram({"gnuplot", script.path()});
+    std::optional<TemporaryFile> temporary;
+    std::string csv = csvPath;
+    if (csv.empty()) {
+        csv = temporary.emplace(".csv").path();
+        if (csv.empty()) return "cannot create a temporary file";
+        if (std::string failed = writeCsv(csv, results); !failed.empty()) return failed;
+    }
+    const int status = runProgram({"gnuplot", "-e",
+                                   "csv=" + gnuplotString(csv) + "; png=" + gnuplotString(path) +
+                                       "; delay=" + std::to_string(delayMs),
+                                   script});
     if (status < 0) return "cannot start gnuplot";
     if (status != 0) return "gnuplot failed to draw " + path;
     return {};

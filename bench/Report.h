@@ -1,33 +1,26 @@
 // How the benchmark shows its figures: a Markdown table with ratios to the kernel, the
-// lateness of every tick as CSV, and a histogram of lateness drawn by gnuplot.
+// lateness of every tick as CSV, and a histogram of it drawn by gnuplot.
 #pragma once
 
 #include "Kinds.h"
-#include "ServiceFigures.h"
-#include "Statistics.h"
 
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace bench {
 
-struct KindResult {
-    const Kind* kind = nullptr;
-    std::string failure;  // empty when the timer ran
-    std::unique_ptr<TickRecorder> recorder;
-    Figures figures;
-};
+// A value with so many decimals, as every table shows it.
+std::string fixed(double value, int decimals);
 
 void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
                       const Schedule& schedule);
-void printScaleTable(std::ostream& out, const std::vector<ScaleFigure>& figures);
-void printKillFigure(std::ostream& out, const KillFigure& figure);
 
-// Both return an empty string, or what went wrong.
+// Both return an empty string, or what went wrong. The plot is gnuplot's, on the script
+// beside the program (bench/plot.gp), from the CSV at csvPath that --csv has written,
+// or from a temporary one where csvPath is empty.
 std::string writeCsv(const std::string& path, const std::vector<KindResult>& results);
-std::string drawPlot(const std::string& path, const std::vector<KindResult>& results,
-                     const Schedule& schedule);
+std::string drawPlot(const std::string& path, const std::string& csvPath,
+                     const std::vector<KindResult>& results, UINT delayMs);
 
 }  // namespace bench

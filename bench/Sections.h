@@ -1,14 +1,14 @@
 // The parts of the report after the timing table, each one that --only can pick by name.
+// A section measures and prints its part of the report on the standard output; it has a
+// file of its own (a sweep runs kinds with runKind), its run declared here and listed in
+// Catalogue.cpp.
 #pragma once
 
 #include "Kinds.h"
 
-#include <ostream>
-#include <span>
-
 namespace bench {
 
-using SectionRun = void(const Schedule& schedule, std::ostream& out);
+using SectionRun = void(const Schedule& schedule);
 
 struct Section {
     const char* name;
@@ -16,13 +16,13 @@ struct Section {
     const char* leftOutWhy;  // for the report, where run is null
 };
 
-// In the order they run: scale (Linux), kill, and window (Linux, with Qt: the program's
-// window on the offscreen platform, its counter against the ticks delivered, its
-// thread's CPU). Every section is listed in every build, as the kinds are.
-std::span<const Section> sections();
-
-void runScale(const Schedule& schedule, std::ostream& out);
-void runKill(const Schedule& schedule, std::ostream& out);
-void runWindow(const Schedule& schedule, std::ostream& out);
+// The service with 1, 100 and 10,000 live events: a probe's lateness and the service
+// thread's CPU per tick (our Linux service only).
+void runScale(const Schedule& schedule);
+// What timeKillEvent of an idle event costs.
+void runKill(const Schedule& schedule);
+// The program's window on the offscreen platform: its counter against the ticks
+// delivered, its thread's CPU (with Qt).
+void runWindow(const Schedule& schedule);
 
 }  // namespace bench

@@ -1,10 +1,12 @@
-# Runs the benchmark briefly and checks that it succeeds, prints every table, and names
-# what the build lacks; then that asking for a missing kind or section fails and says so.
+# Runs the benchmark briefly and checks that it succeeds, prints every table, draws its
+# plot, and names what the build lacks; then that asking for a missing kind or section
+# fails and says so.
 # Arguments: -DBENCH=<program> -DCSV=<file to write>
 #            -DKINDS=<kinds expected> -DSECTIONS=<sections expected>
 #            -DLEFT_OUT=<kinds and sections the build lacks>   (each comma-separated)
 #            -DSTATE=<what the run reports of the timer service at the end>
 #            -DEMULATOR=<what runs the program, |-separated>   (empty: it runs natively)
+#            -DPNG=<plot to draw as well>   (empty: gnuplot is not there to draw it)
 string(REPLACE "," ";" KINDS "${KINDS}")
 string(REPLACE "," ";" SECTIONS "${SECTIONS}")
 string(REPLACE "," ";" LEFT_OUT "${LEFT_OUT}")
@@ -13,9 +15,14 @@ string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 # under Wine.
 get_filename_component(csv_folder "${CSV}" DIRECTORY)
 get_filename_component(csv_name "${CSV}" NAME)
+set(plot "")
+if(PNG)
+  file(REMOVE ${PNG})
+  set(plot --plot ${PNG})
+endif()
 
 execute_process(
-  COMMAND ${EMULATOR} ${BENCH} --ticks 300 --csv ${csv_name}
+  COMMAND ${EMULATOR} ${BENCH} --ticks 300 --csv ${csv_name} ${plot}
   WORKING_DIRECTORY ${csv_folder}
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
@@ -53,6 +60,10 @@ foreach(kind IN LISTS KINDS)
     message(FATAL_ERROR "${CSV} holds ${count} rows of ${kind}, not 300")
   endif()
 endforeach()
+
+if(PNG AND NOT EXISTS ${PNG})
+  message(FATAL_ERROR "--plot drew no ${PNG}")
+endif()
 
 if(NOT LEFT_OUT)
   if(output MATCHES "left out of this build")

@@ -2,11 +2,10 @@
 // in the manner of a kernel latency tester. See usage() for the options.
 #include "AllocationCounter.h"
 #include "BusyLoad.h"
-#include "Kinds.h"
+#include "Catalogue.h"
 #include "Options.h"
 #include "Platform.h"
 #include "Report.h"
-#include "Sections.h"
 
 #include <mmsystem.h>
 
@@ -33,8 +32,8 @@ void collectLeftOut(std::span<const Entry> entries, const Options& options, std:
 
 void printHeader(std::ostream& out, const Options& options, const std::string& leftOut) {
     out << "# mmtimer-bench\n\n"
-        << "delay " << options.delayMs << " ms, resolution " << options.resolutionMs << " ms, "
-        << options.ticks << " ticks per timer, " << options.load << " busy threads, "
+        << "delay " << options.schedule.delayMs << " ms, resolution " << options.schedule.resolutionMs
+        << " ms, " << options.schedule.ticks << " ticks per timer, " << options.load << " busy threads, "
         << std::thread::hardware_concurrency() << " CPUs\n";
     TIMECAPS caps{};
     if (timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR) {
@@ -86,7 +85,7 @@ int main(int argc, char** argv) {
         std::cout << usage();
         return 0;
     }
-    const Schedule schedule{options.delayMs, options.resolutionMs, options.ticks};
+    const Schedule& schedule = options.schedule;
     int status = 0;
 
     std::string leftOut;
@@ -107,14 +106,8 @@ int main(int argc, char** argv) {
     for (const Kind& kind : kinds()) {
         if (kind.run == nullptr || !options.wants(kind.name)) continue;
         std::cerr << "running " << kind.name << "...\n";
-        KindResult result;
-        result.kind = &kind;
-        result.recorder = std::make_unique<TickRecorder>(
-            schedule.ticks, Nanoseconds{schedule.delayMs} * 1'000'000);
-        result.failure = kind.run(schedule, *result.recorder);
-        result.figures = figuresOf(*result.recorder);
-        if (!result.failure.empty()) status = 1;
-        results.push_back(std::move(result));
+        results.push_back(runKind(kind, schedule));
+        if (!results.back().failure.empty()) status = 1;
     }
     if (!results.empty()) {
         std::cout << "## Ticks\n\n";
@@ -129,7 +122,7 @@ int main(int argc, char** argv) {
     for (const Section& section : sections()) {
         if (section.run == nullptr || !options.wants(section.name)) continue;
         std::cerr << "running " << section.name << "...\n";
-        section.run(schedule, std::cout);
+        section.run(schedule);
     }
     load.reset();
 
@@ -142,7 +135,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.plotPath.empty()) {
-        if (const std::string failed = drawPlot(options.plotPath, results, schedule); !failed.empty()) {
+        if (const std::string failed = drawPlot(options.plotPath, options.csvPath, results, schedule.delayMs);
+            !failed.empty()) {
             std::cerr << "mmtimer-bench: --plot: " << failed << '\n';
             status = 1;
         }

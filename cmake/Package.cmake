@@ -19,9 +19,9 @@ elseif(LINUX)
   set(CPACK_DEBIAN_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-  # The libraries come from the binary (dpkg-shlibdeps); the fonts are loaded by name,
-  # which no tool sees: DejaVu stands in today, Wine's fonts carry the face the window
-  # was designed with, "MS Sans Serif".
+  # The libraries come from the binary (dpkg-shlibdeps); the fonts are loaded by name
+  # or from a path, which no tool sees: Wine's fonts carry the face the window was
+  # designed with, "MS Sans Serif", and DejaVu stands in where a face is missing.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wine")
 endif()

@@ -1,12 +1,11 @@
 // The limit: a plain thread that sleeps until each absolute deadline and nothing else,
-// with the least timer slack, as a kernel latency tester does. It takes the scheduling
-// class that the service thread takes (real-time where the process may), so that it
-// stays the limit for the same privileges.
+// with the least timer slack, as a kernel latency tester does. It sets itself up as the
+// service thread does (real-time where the process may), so that it stays the limit for
+// the same privileges.
 #include "Kinds.h"
 
-#include <pthread.h>
-#include <sched.h>
-#include <sys/prctl.h>
+#include <platform/TimingThread.h>
+
 #include <time.h>
 
 #include <atomic>
@@ -30,9 +29,7 @@ std::string runKernel(const Schedule& schedule, TickRecorder& recorder) {
     std::atomic<Nanoseconds> started{0};
 
     std::thread ticker([&] {
-        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-        const sched_param lowestRealTime{sched_get_priority_min(SCHED_FIFO)};
-        pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowestRealTime);
+        platform::becomeTimingThread();
         // The start is this thread's own reading, taken just before its first sleep.
         const Nanoseconds start = monotonicNow();
         recorder.setStart(start);

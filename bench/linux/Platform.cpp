@@ -3,8 +3,8 @@
 #include "Platform.h"
 
 #include <platform/TimerServiceState.h>
+#include <platform/TimingThread.h>
 
-#include <pthread.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -79,10 +80,7 @@ std::string describe(const ThreadClass& threadClass) {
 
 std::string schedulingOfProcess() {
     bool permitted = false;
-    std::thread probe([&] {
-        const sched_param param{sched_get_priority_min(SCHED_FIFO)};
-        permitted = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
-    });
+    std::thread probe([&] { permitted = platform::becomeTimingThread(); });
     probe.join();
     return std::string("real-time scheduling class ") + (permitted ? "permitted" : "not permitted");
 }
@@ -102,6 +100,11 @@ bool onPath(const std::string& program) {
         if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
     }
     return false;
+}
+
+std::string programFolder() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
 }
 
 int runProgram(const std::vector<std::string>& arguments) {

@@ -101,6 +101,14 @@ bool onPath(const std::string& program) {
     return SearchPathA(nullptr, program.c_str(), ".exe", MAX_PATH, found, nullptr) != 0;
 }
 
+std::string programFolder() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length == MAX_PATH) return {};
+    const std::string program(path, length);
+    return program.substr(0, program.find_last_of("\\/"));
+}
+
 int runProgram(const std::vector<std::string>& arguments) {
     std::string line;
     for (const std::string& argument : arguments) {

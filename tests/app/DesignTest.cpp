@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,25 @@ TEST_F(DesignTest, EveryControlHasItsClassPlaceAndText) {
     const QString picture = QStringLiteral(MMTIMER_SCREENSHOT);
     QDir().mkpath(QFileInfo(picture).path());
     EXPECT_TRUE(widget(Form1)->grab().save(picture));
+}
+
+// The widest value that the counter holds, with the cursor at either end: the field
+// never scrolls, so the whole of it is in view.
+TEST_F(DesignTest, TheWidestCounterValueShowsWhole) {
+    Form1->EditCounter->Text = "-2147483648";
+    auto* edit = static_cast<QLineEdit*>(widget(Form1->EditCounter));
+    edit->setFocus();
+    auto cursorAfter = [edit](Qt::Key key) {
+        QTest::keyClick(edit, key);
+        edit->repaint();  // the field scrolls to its cursor as it paints
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const int home = cursorAfter(Qt::Key_Home);
+    const int end = cursorAfter(Qt::Key_End);
+    EXPECT_EQ(end - home, edit->fontMetrics().horizontalAdvance(edit->text()))
+        << "in a field of " << edit->width() << " px (" << QFontInfo(edit->font()).family().toStdString() << ", "
+        << QFontInfo(edit->font()).pixelSize() << " px)";
+    EXPECT_EQ(cursorAfter(Qt::Key_Home), home);
 }
 
 TEST_F(DesignTest, TabRunsCounterEnableDisableDelayResolution) {

@@ -1,8 +1,9 @@
 // The window on the recording fake of the timer functions: each function failing in
 // turn, and hostile text in the fields. Every box comes in its place among the calls,
 // the window goes on, and the timer and counter end as they should.
-#include "Form1Inspector.h"
+#include <Form1Inspector.h>
 #include "GuiSupport.h"
+#include <TimerBoxes.h>
 
 #include <Unit1.h>
 #include <fake/RecordingWinmm.h>
@@ -17,12 +18,9 @@ using Calls = std::vector<std::string>;
 using fake::TimerFunction;
 using test::widget;
 
-std::string box(const std::string& text) {
-    return "MessageBoxA(null, \"" + text + "\", \"TMMTimer Error\", 0)";
-}
-const std::string kCapsBox = box("fails to return the timer device capabilities");
-const std::string kRangeBox = box("resolution specified in FResolution is out of range");
-const std::string kEventBox = box("fails to create timer event");
+using test::kCapsBox;
+using test::kEventBox;
+using test::kRangeBox;
 
 class WindowFaultTest : public test::GuiTest {
 protected:

@@ -12,7 +12,7 @@ namespace {
 TEST(TimerServiceExitTest, AfterWinMainReturnsNoCallbackRunsAndNoEventIsSet) {
     for (const char* ending : {"late-static", "set-during-destruction"}) {
         SCOPED_TRACE(ending);
-        const testing_support::ChildEnd end = testing_support::runInChild([ending] {
+        const test::ChildEnd end = test::runInChild([ending] {
             char* const argv[] = {const_cast<char*>(MMTIMER_EXIT_PROGRAM),
                                   const_cast<char*>(ending), nullptr};
             execv(argv[0], argv);  // keeps the child's deadline

@@ -14,7 +14,7 @@
 
 namespace {
 
-using testing_support::runInChild;
+using test::runInChild;
 
 std::atomic<int> childTicks{0};
 
@@ -44,7 +44,7 @@ TEST(TimerServiceForkTest, AChildStartsWithAnEmptyServiceThatTicksOnItsOwnThread
     ASSERT_NE(parentEvent, 0u);
     ASSERT_TRUE(parent.waitFor(3));  // the parent's service thread runs
 
-    const testing_support::ChildEnd child =
+    const test::ChildEnd child =
         runInChild([parentEvent] { return aServiceOfItsOwnTicks(parentEvent); });
     EXPECT_TRUE(child.passed()) << child.describe();
 

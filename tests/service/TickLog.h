@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-using testing_support::Clock;
-using testing_support::kGenerousDeadline;
-using testing_support::waitUntil;
+using test::Clock;
+using test::kGenerousDeadline;
+using test::waitUntil;
 using namespace std::chrono_literals;
 
 struct Tick {

@@ -19,7 +19,7 @@
 
 namespace {
 
-using testing_support::waitUntil;
+using test::waitUntil;
 using namespace std::chrono_literals;
 
 int failOnBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
@@ -175,7 +175,7 @@ TEST_F(TimerStressTest, ForksWhileTheServiceIsBusyGiveEachChildAServiceThatTicks
     EXPECT_TRUE(running) << "the service and the locking thread never ran";
 
     for (int child = 0; running && child < 200; ++child) {
-        const testing_support::ChildEnd end = testing_support::runInChild(&childSetsAnEventThatTicks);
+        const test::ChildEnd end = test::runInChild(&childSetsAnEventThatTicks);
         if (!end.passed()) {
             ADD_FAILURE() << "child " << child << ": " << end.describe();
             break;

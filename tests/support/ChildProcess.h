@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-namespace testing_support {
+namespace test {
 
 inline constexpr unsigned kChildDeadlineSeconds = 40;
 
@@ -66,4 +66,4 @@ ChildEnd runInChild(Body body) {
     return end;
 }
 
-}  // namespace testing_support
+}  // namespace test

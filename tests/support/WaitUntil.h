@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-namespace testing_support {
+namespace test {
 
 using Clock = std::chrono::steady_clock;
 inline constexpr std::chrono::seconds kGenerousDeadline{30};
@@ -21,4 +21,4 @@ bool waitUntil(const Condition& condition, Clock::duration deadline = kGenerousD
     return true;
 }
 
-}  // namespace testing_support
+}  // namespace test

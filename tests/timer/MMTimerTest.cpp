@@ -1,6 +1,7 @@
 // TMMTimer against the recording fake: which service calls it makes, in which order,
 // and which boxes it shows when the service fails.
 #include <MMTimer.h>
+#include <TimerBoxes.h>
 #include <fake/RecordingWinmm.h>
 #include <platform/MessageBoxPresenter.h>
 
@@ -18,12 +19,9 @@ using fake::TimerFunction;
 
 constexpr UINT kMax = std::numeric_limits<UINT>::max();
 
-std::string box(const std::string& text) {
-    return "MessageBoxA(null, \"" + text + "\", \"TMMTimer Error\", 0)";
-}
-const std::string kRangeBox = box("resolution specified in FResolution is out of range");
-const std::string kCapsBox = box("fails to return the timer device capabilities");
-const std::string kEventBox = box("fails to create timer event");
+using test::kCapsBox;
+using test::kEventBox;
+using test::kRangeBox;
 
 class MMTimerTest : public ::testing::Test {
 protected:

@@ -8,9 +8,12 @@
 #include <platform/ShutdownSteps.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -143,7 +146,12 @@ struct ShownBox {
     std::string title, text;
     QMessageBox::Icon icon;
     int buttons;
-    bool modal, owned;
+    bool modal;
+    QWidget* owner;            // its parent widget
+    QWindow* transientParent;  // the window that the window manager keeps it with
+    Qt::WindowFlags flags;
+    int width;
+    bool wholeText;  // the text's line fits the box's label
 };
 
 // Dismisses the next modal message box with its OK button once it shows.
@@ -151,34 +159,97 @@ void dismissNextBox(ShownBox& shown) {
     auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
     QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        shown = {box->windowTitle().toStdString(), box->text().toStdString(), box->icon(), static_cast<int>(box->buttons().size()),
-                 box->isModal(), box->parentWidget() != nullptr};
+        if (!box || !box->isVisible()) return;
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        shown = {box->windowTitle().toStdString(),
+                 box->text().toStdString(),
+                 box->icon(),
+                 static_cast<int>(box->buttons().size()),
+                 box->isModal(),
+                 box->parentWidget(),
+                 box->windowHandle() ? box->windowHandle()->transientParent() : nullptr,
+                 box->windowFlags(),
+                 box->width(),
+                 label && label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()};
         box->button(QMessageBox::Ok)->click();
         poll->deleteLater();
     });
     poll->start(10);
 }
 
-TEST_F(ApplicationTest, TheQtPresenterShowsAModalBoxUntilItIsDismissed) {
+ShownBox showBox(const char* text, const char* caption, UINT type = MB_OK) {
     platform::setMessageBoxPresenter(&vcl::ShowModalBox);
     ShownBox shown{};
     dismissNextBox(shown);
-    EXPECT_EQ(MessageBoxA(nullptr, "fails to create timer event", "TMMTimer Error", MB_OK), IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, text, caption, type), IDOK);
+    return shown;
+}
+
+TEST_F(ApplicationTest, TheQtPresenterShowsAModalBoxUntilItIsDismissed) {
+    const ShownBox shown = showBox("fails to create timer event", "TMMTimer Error");
     EXPECT_EQ(shown.title, "TMMTimer Error");
     EXPECT_EQ(shown.text, "fails to create timer event");
     EXPECT_EQ(shown.icon, QMessageBox::NoIcon);
     EXPECT_EQ(shown.buttons, 1);
     EXPECT_TRUE(shown.modal);
-    EXPECT_FALSE(shown.owned);
+    EXPECT_EQ(shown.owner, nullptr) << "no window shows yet";
 
-    dismissNextBox(shown);
+    platform::setMessageBoxPresenter(&vcl::ShowModalBox);
+    ShownBox error{};
+    dismissNextBox(error);
     Exception e("<b>not bold</b>");
     Application->ShowException(&e);
-    EXPECT_EQ(shown.title, Application->Title);
-    EXPECT_EQ(shown.text, "<b>not bold</b>.");  // as plain text
-    EXPECT_EQ(shown.icon, QMessageBox::Critical);
-    EXPECT_EQ(shown.buttons, 1);
+    EXPECT_EQ(error.title, Application->Title);
+    EXPECT_EQ(error.text, "<b>not bold</b>.");  // as plain text
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(error.buttons, 1);
+}
+
+// A box that a window manager would let the user minimise on its own leaves the
+// window it blocks looking active but deaf: the box goes with a window instead.
+TEST_F(ApplicationTest, ABoxBelongsToTheActiveWindowOrElseTheMainFormAndHasNoMinimiseButton) {
+    TTestForm* first = nullptr;
+    TTestForm* second = nullptr;
+    Application->CreateForm(&first);
+    Application->CreateForm(&second);
+    QWidget* const main = test::widget(first);
+    QWidget* const other = test::widget(second);
+    main->show();
+    other->show();
+    auto expectOwnedBy = [](QWidget* owner) {
+        const ShownBox shown = showBox("fails to create timer event", "TMMTimer Error");
+        EXPECT_EQ(shown.owner, owner);
+        EXPECT_EQ(shown.transientParent, owner->windowHandle());
+        EXPECT_TRUE(shown.modal);
+        EXPECT_FALSE(shown.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    };
+    for (QWidget* active : {main, other}) {
+        SCOPED_TRACE(active == main ? "the main form active" : "another form active");
+        active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+        expectOwnedBy(active);
+    }
+    other->hide();  // leaves no window active
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    SCOPED_TRACE("none active");
+    expectOwnedBy(main);
+}
+
+// Qt leaves 50 pixels beside a caption, which a frame with an icon and three buttons
+// cuts ("TMMT... r Error" under openbox).
+TEST_F(ApplicationTest, ABoxIsAsWideAsItsCaptionAndItsTextNeed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"TMMTimer Error", "fails to create timer event"},
+        {"A caption far longer than the text of its box", "no"},
+        {"x", "A text far longer than the caption of its box, and longer still"}};
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    for (const auto& [caption, text] : cases) {
+        const ShownBox shown = showBox(text, caption);
+        EXPECT_GE(shown.width, QFontMetrics(bold).horizontalAdvance(caption) + 5 * titleBar) << caption;
+        EXPECT_TRUE(shown.wholeText) << text;
+    }
 }
 
 TEST(ApplicationTeardownTest, AfterWinMainDestroysEveryFormThenTheDesktopApplication) {

@@ -130,10 +130,30 @@ TEST_F(FormTest, KeepsEveryControlWholeWhenTheDesignIsTooSmallForTheFrame) {
     EXPECT_GE(window()->height(), fail.bottom() + 1);
 }
 
-TEST_F(FormTest, TakesItsFaceFromTheDesktopAndItsColoursFromThePalette) {
-    EXPECT_FALSE(QFontDatabase::hasFamily("MS Sans Serif")) << "the fallback is not exercised";
-    EXPECT_EQ(QFontInfo(window()->font()).family(),
-              QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family());
+// Fontconfig does not look where Debian's fonts-wine keeps the design's face.
+TEST_F(FormTest, ShowsTheDesignsFaceFromWinesFonts) {
+    EXPECT_EQ(QFontInfo(window()->font()).family().toStdString(), "MS Sans Serif") << "is fonts-wine installed?";
+    EXPECT_TRUE(test::captionFits(*static_cast<QLabel*>(widget(form->LabelName))));
+}
+
+TEST_F(FormTest, AFaceTheDesktopLacksHasAStandInThatKeepsEveryCaptionWhole) {
+    const int density = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    ASSERT_TRUE(kRealised.count(density)) << "no expectation for " << density << " dpi";
+    const auto& label = *static_cast<QLabel*>(widget(form->LabelName));
+    form->LabelName->Caption = "Full name";  // wider than the label at the design's size
+    form->Font->Name = "No Such Face";
+
+    const QFont font = window()->font();
+    EXPECT_EQ(QFontInfo(font).family().toStdString(),
+              QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family().toStdString());
+    EXPECT_LT(font.pixelSize(), kRealised.at(density).fontPixels) << "nothing was fitted";
+    EXPECT_TRUE(test::captionFits(label));
+    QFont larger = font;
+    larger.setPixelSize(font.pixelSize() + 1);
+    EXPECT_FALSE(test::captionFits(label, larger)) << "not the largest size that fits";
+}
+
+TEST_F(FormTest, TakesItsColoursFromThePalette) {
     const QPalette desktop = QApplication::palette();
     EXPECT_EQ(window()->palette().color(QPalette::Window), desktop.color(QPalette::Button));
     EXPECT_EQ(window()->palette().color(QPalette::WindowText), desktop.color(QPalette::WindowText));

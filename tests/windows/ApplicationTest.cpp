@@ -20,7 +20,7 @@ TEST_F(ApplicationTest, RunHandlesMessagesUntilTheMainFormClosesAndSurvivesAThro
     PostMessageW(test::handle(form->ButtonFail), BM_CLICK, 0, 0);
     std::vector<test::Box> boxes;
     std::thread user([&] {
-        testing_support::waitUntil([&] { return !(boxes = test::takeBoxes()).empty(); });
+        test::waitUntil([&] { return !(boxes = test::takeBoxes()).empty(); });
         PostMessageW(test::handle(form->ButtonGreet), BM_CLICK, 0, 0);
         PostMessageW(test::handle(form), WM_CLOSE, 0, 0);
     });

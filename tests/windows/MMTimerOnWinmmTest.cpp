@@ -17,8 +17,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::Clock;
-using testing_support::waitUntil;
+using test::Clock;
+using test::waitUntil;
 
 struct Counter {
     void Tick() { ticks.fetch_add(1); }

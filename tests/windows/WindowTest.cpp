@@ -1,20 +1,14 @@
 // The window on the Win32 backend, with the real winmm: its design as realised at
-// 96 dpi, what Enable and Disable hand to the timer, the box for a refused delay, and
-// destruction while it ticks.
-#include "OtherTicks.h"
+// 96 dpi, and the box for a refused delay. Its counting is in
+// tests/app/WindowCountingTest.cpp, which runs on both backends.
 #include "WindowFixture.h"
 
-#include <chrono>
 #include <climits>
 #include <cwctype>
-#include <thread>
 
 namespace {
 
-using namespace std::chrono_literals;
-using test::click;
 using test::handle;
-
 
 std::wstring classOf(HWND window) {
     wchar_t name[32] = {};
@@ -121,18 +115,6 @@ TEST_F(WindowTest, TheWidestCounterShowsWhole) {
     EXPECT_LE(extent.cx, text.right - text.left);
 }
 
-TEST_F(WindowTest, EnableWithTheStartTextsCountsAtTheDelay) {
-    const auto start = std::chrono::steady_clock::now();
-    click(Form1->Button1);
-    EXPECT_NE(timer().TimerID(), 0u);
-    EXPECT_EQ(timer().FInterval, 10u);
-    EXPECT_EQ(timer().Resolution(), 5u);
-    ASSERT_TRUE(test::waitFor([] { return counter() >= 20; }));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 190ms);  // never ahead of the ticks
-    EXPECT_EQ(Form1->EditInterval->Text, "10");  // the fields are never rewritten
-    EXPECT_EQ(Form1->EditResolution->Text, "5");
-}
-
 TEST_F(WindowTest, ADelayOfZeroShowsOneBoxOwnedByTheWindowAndNothingTicks) {
     Form1->EditInterval->Text = "0";
     click(Form1->Button1);
@@ -151,47 +133,5 @@ TEST_F(WindowTest, ADelayOfZeroShowsOneBoxOwnedByTheWindowAndNothingTicks) {
     ASSERT_TRUE(test::waitFor([] { return counter() >= 1; }));
 }
 
-TEST_F(WindowTest, DisableStopsTheCountAndEnableGoesOnFromIt) {
-    Form1->EditInterval->Text = "1";
-    click(Form1->Button1);
-    ASSERT_TRUE(test::waitFor([] { return counter() >= 20; }));
-    click(Form1->Button2);
-    EXPECT_EQ(timer().TimerID(), 0u);
-    CheckSynchronize();  // increments of ticks before the stop
-    const int stopped = counter();
-
-    ASSERT_TRUE(test::waitForOtherTicks(30, test::processMessages));
-    CheckSynchronize();
-    EXPECT_EQ(counter(), stopped);
-
-    click(Form1->Button1);
-    ASSERT_TRUE(test::waitFor([&] { return counter() >= stopped + 5; }));
-}
-
-TEST_F(WindowTest, TheCounterWrapsFromTheLargestToTheSmallestInteger) {
-    Form1->EditCounter->Text = "2147483647";
-    for (const char* expected : {"-2147483648", "-2147483647"}) {
-        std::thread([] { TForm1Inspector::Tick(*Form1); }).join();  // as the service calls it
-        ASSERT_TRUE(test::waitFor([&] { return Form1->EditCounter->Text == expected; }))
-            << "counter shows " << static_cast<String>(Form1->EditCounter->Text);
-    }
-}
-
-// Destroying the window while ticks pour in at delay 1 and increments still wait for
-// the window's thread: none may reach a destroyed control, and the timer goes first.
-TEST_F(WindowTest, DestroyedWhileTickingLeavesNoIncrementBehind) {
-    for (int round = 0; round < 100; ++round) {
-        SCOPED_TRACE(round);
-        if (Form1 == nullptr) Application->CreateForm(&Form1);
-        Form1->EditInterval->Text = "1";
-        click(Form1->Button1);
-        ASSERT_TRUE(test::waitFor([] { return counter() >= 1; }));
-        Sleep(3);  // ticks pile up unhandled
-        delete Form1;
-        Form1 = nullptr;
-        test::processMessages();
-        CheckSynchronize();
-    }
-}
 
 }  // namespace

@@ -72,11 +72,17 @@ desktop_stop() {
     if [ -d "$WINEPREFIX" ]; then
         /usr/lib/wine/wineserver -k 2>/dev/null || true
     fi
+    # Only a process that is still the one started: a pid left from an earlier desktop
+    # may since have been given to another program.
+    local pid program
     for name in openbox xvfb; do
-        if [ -s "$state/$name.pid" ]; then
-            kill "$(cat "$state/$name.pid")" 2>/dev/null || true
-            rm -f "$state/$name.pid"
-        fi
+        [ -s "$state/$name.pid" ] || continue
+        pid=$(cat "$state/$name.pid")
+        program=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null || true)
+        case "$name:$program" in
+        openbox:openbox*|xvfb:Xvfb*) kill "$pid" 2>/dev/null || true ;;
+        esac
+        rm -f "$state/$name.pid"
     done
     rm -f "$state/display" "$state"/output.*
 }

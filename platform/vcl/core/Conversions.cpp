@@ -6,30 +6,30 @@
 
 namespace {
 
-int decimalDigit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+int DecimalDigit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
 
-int hexDigit(char c) {
+int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The length of a hexadecimal prefix at the start of the text, or 0.
-std::size_t hexPrefix(std::string_view text) {
+std::size_t HexPrefix(std::string_view text) {
     if (text[0] == '$' || text[0] == 'x' || text[0] == 'X') return 1;
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return 2;
     return 0;
 }
 
-bool readHex(std::string_view digits, int& value) {
+bool ReadHex(std::string_view digits, int& value) {
     if (digits.empty()) return false;
     std::uint32_t bits = 0;
     int significant = 0;
     for (const char c : digits) {
-        const int digit = hexDigit(c);
+        const int digit = HexDigit(c);
         if (digit < 0) return false;
         if (significant == 0 && digit == 0) continue;  // leading zeros use no bits
         if (++significant > 8) return false;
@@ -39,7 +39,7 @@ bool readHex(std::string_view digits, int& value) {
     return true;
 }
 
-bool readDecimal(std::string_view text, int& value) {
+bool ReadDecimal(std::string_view text, int& value) {
     bool negative = false;
     if (text[0] == '-' || text[0] == '+') {
         negative = text[0] == '-';
@@ -49,7 +49,7 @@ bool readDecimal(std::string_view text, int& value) {
     constexpr std::int64_t kLimit = 2147483648;  // the magnitude of the lowest value
     std::int64_t magnitude = 0;
     for (const char c : text) {
-        const int digit = decimalDigit(c);
+        const int digit = DecimalDigit(c);
         if (digit < 0) return false;
         magnitude = magnitude * 10 + digit;
         if (magnitude > kLimit) return false;  // stops before it could overflow
@@ -65,8 +65,8 @@ bool TryStrToInt(const String& S, int& Value) {
     std::string_view text(S);
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     if (text.empty()) return false;
-    if (const std::size_t prefix = hexPrefix(text)) return readHex(text.substr(prefix), Value);
-    return readDecimal(text, Value);
+    if (const std::size_t prefix = HexPrefix(text)) return ReadHex(text.substr(prefix), Value);
+    return ReadDecimal(text, Value);
 }
 
 int StrToIntDef(const String& S, int Default) {
@@ -79,6 +79,6 @@ String IntToStr(int Value) { return std::to_string(Value); }
 bool SameText(const String& A, const String& B) {
     if (A.size() != B.size()) return false;
     for (std::size_t i = 0; i < A.size(); ++i)
-        if (lowerAscii(A[i]) != lowerAscii(B[i])) return false;
+        if (LowerAscii(A[i]) != LowerAscii(B[i])) return false;
     return true;
 }

@@ -16,24 +16,24 @@ String FormFileMessage(std::string_view source, TFormPosition where, std::string
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
-int hexValue(char c) {
-    if (isDigit(c)) return c - '0';
+int HexValue(char c) {
+    if (IsDigit(c)) return c - '0';
     return (c | 0x20) - 'a' + 10;
 }
 
 // How a character is named in a message: itself when printable, else its code.
-String describe(char c) {
+String Describe(char c) {
     const auto code = static_cast<unsigned char>(c);
     if (code > 32 && code < 127) return String("'") + c + "'";
     return "character #" + std::to_string(code);
 }
 
-void appendUtf8(String& text, std::uint32_t code) {
+void AppendUtf8(String& text, std::uint32_t code) {
     auto byte = [&](std::uint32_t b) { text += static_cast<char>(b); };
     if (code < 0x80) {
         byte(code);
@@ -63,7 +63,7 @@ public:
     TFormObject ReadFile() {
         SkipSpace();
         const TFormPosition where = Here();
-        if (!AtEnd() && isLetter(Peek()) && SameText(ReadWord(), "object")) {
+        if (!AtEnd() && IsLetter(Peek()) && SameText(ReadWord(), "object")) {
             TFormObject root = ReadObject(where);
             SkipSpace();
             if (!AtEnd()) Fail(Here(), "text after the end of the form");
@@ -121,13 +121,13 @@ private:
     // A word: a letter or '_', then letters, digits and '_'. Only where one starts.
     String ReadWord() {
         const std::size_t start = FPos;
-        while (!AtEnd() && (isLetter(Peek()) || isDigit(Peek()))) Advance();
+        while (!AtEnd() && (IsLetter(Peek()) || IsDigit(Peek()))) Advance();
         return String(FText.substr(start, FPos - start));
     }
 
     String ReadName(std::string_view what) {
         SkipSpace();
-        if (AtEnd() || !isLetter(Peek())) Fail(Here(), what);
+        if (AtEnd() || !IsLetter(Peek())) Fail(Here(), what);
         return ReadWord();
     }
 
@@ -136,7 +136,7 @@ private:
         String name = ReadWord();
         while (At('.')) {
             Advance();
-            if (AtEnd() || !isLetter(Peek())) Fail(Here(), "expected a name after '.'");
+            if (AtEnd() || !IsLetter(Peek())) Fail(Here(), "expected a name after '.'");
             name += '.';
             name += ReadWord();
         }
@@ -155,8 +155,8 @@ private:
             SkipSpace();
             const TFormPosition at = Here();
             if (AtEnd()) Fail(at, "expected 'end' of object " + object.Name);
-            if (!isLetter(Peek())) Fail(at, "expected a property, 'object' or 'end', found " +
-                                                describe(Peek()));
+            if (!IsLetter(Peek())) Fail(at, "expected a property, 'object' or 'end', found " +
+                                                Describe(Peek()));
             const String name = ReadDottedName();
             if (SameText(name, "end")) return object;
             if (SameText(name, "object"))
@@ -175,17 +175,17 @@ private:
         SkipSpace();
         if (AtEnd()) Fail(Here(), "expected a value");
         const char c = Peek();
-        if (isDigit(c) || c == '-' || c == '+') return ReadNumber();
+        if (IsDigit(c) || c == '-' || c == '+') return ReadNumber();
         if (c == '$') return ReadHex();
         if (c == '\'' || c == '#') return ReadString();
-        if (isLetter(c)) return Value(TFormValueKind::Identifier, [&](TFormValue& v) {
+        if (IsLetter(c)) return Value(TFormValueKind::Identifier, [&](TFormValue& v) {
             v.Text = ReadDottedName();
         });
         if (c == '[') return ReadSet();
         if (c == '(') return ReadList();
         if (c == '<') return ReadCollection();
         if (c == '{') return ReadBinary();
-        Fail(Here(), "expected a value, found " + describe(c));
+        Fail(Here(), "expected a value, found " + Describe(c));
     }
 
     template <class Fill>
@@ -199,8 +199,8 @@ private:
 
     // A number ends where a word could not go on.
     void EndOfNumber() {
-        if (!AtEnd() && (isLetter(Peek()) || isDigit(Peek()) || Peek() == '.'))
-            Fail(Here(), "unexpected " + describe(Peek()) + " in a number");
+        if (!AtEnd() && (IsLetter(Peek()) || IsDigit(Peek()) || Peek() == '.'))
+            Fail(Here(), "unexpected " + Describe(Peek()) + " in a number");
     }
 
     TFormValue ReadNumber() {
@@ -208,20 +208,20 @@ private:
         value.Where = Here();
         const std::size_t start = FPos;
         if (Peek() == '-' || Peek() == '+') Advance();
-        if (AtEnd() || !isDigit(Peek())) Fail(Here(), "expected a digit");
-        while (!AtEnd() && isDigit(Peek())) Advance();
+        if (AtEnd() || !IsDigit(Peek())) Fail(Here(), "expected a digit");
+        while (!AtEnd() && IsDigit(Peek())) Advance();
         bool isFloat = false;
-        if (At('.') && FPos + 1 < FText.size() && isDigit(FText[FPos + 1])) {
+        if (At('.') && FPos + 1 < FText.size() && IsDigit(FText[FPos + 1])) {
             isFloat = true;
             Advance();
-            while (!AtEnd() && isDigit(Peek())) Advance();
+            while (!AtEnd() && IsDigit(Peek())) Advance();
         }
         if (At('e') || At('E')) {
             isFloat = true;
             Advance();
             if (At('-') || At('+')) Advance();
-            if (AtEnd() || !isDigit(Peek())) Fail(Here(), "expected a digit of the exponent");
-            while (!AtEnd() && isDigit(Peek())) Advance();
+            if (AtEnd() || !IsDigit(Peek())) Fail(Here(), "expected a digit of the exponent");
+            while (!AtEnd() && IsDigit(Peek())) Advance();
         }
         EndOfNumber();
         std::string_view digits = FText.substr(start, FPos - start);
@@ -244,11 +244,11 @@ private:
         TFormValue value;
         value.Where = Here();
         Advance();  // '$'
-        if (AtEnd() || !isHexDigit(Peek())) Fail(Here(), "expected a hexadecimal digit");
+        if (AtEnd() || !IsHexDigit(Peek())) Fail(Here(), "expected a hexadecimal digit");
         std::uint64_t bits = 0;
         int significant = 0;
-        while (!AtEnd() && isHexDigit(Peek())) {
-            const int digit = hexValue(Peek());
+        while (!AtEnd() && IsHexDigit(Peek())) {
+            const int digit = HexValue(Peek());
             if (significant > 0 || digit != 0) ++significant;
             if (significant > 16) Fail(value.Where, "number out of range");
             bits = bits << 4 | static_cast<std::uint64_t>(digit);
@@ -304,16 +304,16 @@ private:
         Advance();  // '#'
         const bool hex = At('$');
         if (hex) Advance();
-        auto isCodeDigit = [&](char c) { return hex ? isHexDigit(c) : isDigit(c); };
+        auto isCodeDigit = [&](char c) { return hex ? IsHexDigit(c) : IsDigit(c); };
         if (AtEnd() || !isCodeDigit(Peek())) Fail(Here(), "expected a character code");
         std::uint32_t code = 0;
         while (!AtEnd() && isCodeDigit(Peek())) {
-            code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(hexValue(Peek()));
+            code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(HexValue(Peek()));
             if (code > 0x10FFFF) Fail(where, "character code out of range");
             Advance();
         }
         if (code >= 0xD800 && code <= 0xDFFF) Fail(where, "character code out of range");
-        appendUtf8(text, code);
+        AppendUtf8(text, code);
     }
 
     TFormValue ReadSet() {
@@ -367,7 +367,7 @@ private:
                 return value;
             }
             const TFormPosition at = Here();
-            if (AtEnd() || !isLetter(Peek()) || !SameText(ReadWord(), "item"))
+            if (AtEnd() || !IsLetter(Peek()) || !SameText(ReadWord(), "item"))
                 Fail(at, "expected 'item' or '>' in the collection");
             value.Items.push_back(ReadItem(at));
         }
@@ -379,7 +379,7 @@ private:
             SkipSpace();
             const TFormPosition at = Here();
             if (AtEnd()) Fail(where, "expected 'end' of the item");
-            if (!isLetter(Peek())) Fail(at, "expected a property or 'end', found " + describe(Peek()));
+            if (!IsLetter(Peek())) Fail(at, "expected a property or 'end', found " + Describe(Peek()));
             const String name = ReadDottedName();
             if (SameText(name, "end")) return item;
             item.Properties.push_back(ReadPropertyAfterName(name, at));
@@ -401,11 +401,11 @@ private:
                 Advance();
                 return value;
             }
-            if (!isHexDigit(c)) Fail(Here(), "expected a hexadecimal digit, found " + describe(c));
+            if (!IsHexDigit(c)) Fail(Here(), "expected a hexadecimal digit, found " + Describe(c));
             if (pending < 0) {
-                pending = hexValue(c);
+                pending = HexValue(c);
             } else {
-                value.Text += static_cast<char>(pending << 4 | hexValue(c));
+                value.Text += static_cast<char>(pending << 4 | HexValue(c));
                 pending = -1;
             }
             Advance();

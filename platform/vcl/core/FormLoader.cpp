@@ -29,7 +29,7 @@ struct TContext {
 
 // --- Values of the kinds that properties take ------------------------------------
 
-int intValue(const TContext& context, const TFormProperty& property) {
+int IntValue(const TContext& context, const TFormProperty& property) {
     const TFormValue& value = property.Value;
     if (value.Kind != TFormValueKind::Integer)
         context.Fail(value.Where, property.Name + " takes an integer");
@@ -38,7 +38,7 @@ int intValue(const TContext& context, const TFormProperty& property) {
     return static_cast<int>(value.Integer);
 }
 
-String stringValue(const TContext& context, const TFormProperty& property) {
+String StringValue(const TContext& context, const TFormProperty& property) {
     if (property.Value.Kind != TFormValueKind::String)
         context.Fail(property.Value.Where, property.Name + " takes a string");
     return property.Value.Text;
@@ -55,11 +55,11 @@ T namedValue(const TContext& context, const TFormProperty& property,
     context.Fail(property.Value.Where, property.Name + " takes one of " + choices);
 }
 
-bool boolValue(const TContext& context, const TFormProperty& property) {
+bool BoolValue(const TContext& context, const TFormProperty& property) {
     return namedValue<bool>(context, property, {{"False", false}, {"True", true}});
 }
 
-TColor colorValue(const TContext& context, const TFormProperty& property) {
+TColor ColorValue(const TContext& context, const TFormProperty& property) {
     if (property.Value.Kind == TFormValueKind::Integer) {
         if (property.Value.Integer < 0 || property.Value.Integer > 0xFFFFFF)
             context.Fail(property.Value.Where, property.Name + " is out of range");
@@ -71,9 +71,9 @@ TColor colorValue(const TContext& context, const TFormProperty& property) {
                                {"clBlack", clBlack}, {"clWhite", clWhite}});
 }
 
-int charsetValue(const TContext& context, const TFormProperty& property) {
+int CharsetValue(const TContext& context, const TFormProperty& property) {
     if (property.Value.Kind == TFormValueKind::Integer) {
-        const int charset = intValue(context, property);
+        const int charset = IntValue(context, property);
         if (charset < 0 || charset > 255) context.Fail(property.Value.Where, property.Name + " is out of range");
         return charset;
     }
@@ -81,7 +81,7 @@ int charsetValue(const TContext& context, const TFormProperty& property) {
                            {{"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}});
 }
 
-TFontStyles stylesValue(const TContext& context, const TFormProperty& property) {
+TFontStyles StylesValue(const TContext& context, const TFormProperty& property) {
     if (property.Value.Kind != TFormValueKind::Set)
         context.Fail(property.Value.Where, property.Name + " takes a set such as [fsBold]");
     TFontStyles styles;
@@ -99,7 +99,7 @@ TFontStyles stylesValue(const TContext& context, const TFormProperty& property) 
     return styles;
 }
 
-TNotifyEvent handlerValue(const TContext& context, const TFormProperty& property) {
+TNotifyEvent HandlerValue(const TContext& context, const TFormProperty& property) {
     if (property.Value.Kind != TFormValueKind::Identifier)
         context.Fail(property.Value.Where, property.Name + " takes the name of a handler");
     for (const TPublishedHandler& handler : context.Published.Handlers())
@@ -119,58 +119,58 @@ struct TRule {
 };
 
 template <class C>
-C& as(TComponent& component) {
+C& As(TComponent& component) {
     return static_cast<C&>(component);
 }
 
 const TRule kControlRules[] = {
-    {"Left", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TControl>(c).Left = intValue(x, p); }},
-    {"Top", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TControl>(c).Top = intValue(x, p); }},
-    {"Width", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TControl>(c).Width = intValue(x, p); }},
-    {"Height", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TControl>(c).Height = intValue(x, p); }},
+    {"Left", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TControl>(c).Left = IntValue(x, p); }},
+    {"Top", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TControl>(c).Top = IntValue(x, p); }},
+    {"Width", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TControl>(c).Width = IntValue(x, p); }},
+    {"Height", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TControl>(c).Height = IntValue(x, p); }},
 };
 
 const TRule kWinControlRules[] = {
-    {"TabOrder", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TWinControl>(c).TabOrder = intValue(x, p); }},
+    {"TabOrder", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TWinControl>(c).TabOrder = IntValue(x, p); }},
 };
 
 const TRule kLabelRules[] = {
-    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TLabel>(c).Caption = stringValue(x, p); }},
+    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TLabel>(c).Caption = StringValue(x, p); }},
     {"Alignment", [](TComponent& c, const TFormProperty& p, const TContext& x) {
-         as<TLabel>(c).Alignment = namedValue<TAlignment>(
+         As<TLabel>(c).Alignment = namedValue<TAlignment>(
              x, p, {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}});
      }},
-    {"AutoSize", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TLabel>(c).AutoSize = boolValue(x, p); }},
+    {"AutoSize", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TLabel>(c).AutoSize = BoolValue(x, p); }},
     {"Layout", [](TComponent& c, const TFormProperty& p, const TContext& x) {
-         as<TLabel>(c).Layout = namedValue<TTextLayout>(x, p, {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}});
+         As<TLabel>(c).Layout = namedValue<TTextLayout>(x, p, {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}});
      }},
 };
 
 const TRule kEditRules[] = {
-    {"Text", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TEdit>(c).Text = stringValue(x, p); }},
-    {"ReadOnly", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TEdit>(c).ReadOnly = boolValue(x, p); }},
+    {"Text", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TEdit>(c).Text = StringValue(x, p); }},
+    {"ReadOnly", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TEdit>(c).ReadOnly = BoolValue(x, p); }},
 };
 
 const TRule kButtonRules[] = {
-    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TButton>(c).Caption = stringValue(x, p); }},
-    {"OnClick", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TButton>(c).OnClick = handlerValue(x, p); }},
+    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TButton>(c).Caption = StringValue(x, p); }},
+    {"OnClick", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TButton>(c).OnClick = HandlerValue(x, p); }},
 };
 
 const TRule kFormRules[] = {
-    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Caption = stringValue(x, p); }},
-    {"Color", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Color = colorValue(x, p); }},
-    {"Font.Charset", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Font->Charset = charsetValue(x, p); }},
-    {"Font.Color", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Font->Color = colorValue(x, p); }},
-    {"Font.Height", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Font->Height = intValue(x, p); }},
-    {"Font.Name", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Font->Name = stringValue(x, p); }},
-    {"Font.Style", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).Font->Style = stylesValue(x, p); }},
-    {"OldCreateOrder", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).OldCreateOrder = boolValue(x, p); }},
+    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Caption = StringValue(x, p); }},
+    {"Color", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Color = ColorValue(x, p); }},
+    {"Font.Charset", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Font->Charset = CharsetValue(x, p); }},
+    {"Font.Color", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Font->Color = ColorValue(x, p); }},
+    {"Font.Height", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Font->Height = IntValue(x, p); }},
+    {"Font.Name", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Font->Name = StringValue(x, p); }},
+    {"Font.Style", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Font->Style = StylesValue(x, p); }},
+    {"OldCreateOrder", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).OldCreateOrder = BoolValue(x, p); }},
     {"PixelsPerInch", [](TComponent& c, const TFormProperty& p, const TContext& x) {
-         const int value = intValue(x, p);
+         const int value = IntValue(x, p);
          if (value <= 0) x.Fail(p.Value.Where, p.Name + " must be positive");
-         as<TForm>(c).PixelsPerInch = value;
+         As<TForm>(c).PixelsPerInch = value;
      }},
-    {"TextHeight", [](TComponent& c, const TFormProperty& p, const TContext& x) { as<TForm>(c).TextHeight = intValue(x, p); }},
+    {"TextHeight", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).TextHeight = IntValue(x, p); }},
 };
 
 struct TClassInfo {
@@ -181,24 +181,24 @@ struct TClassInfo {
 };
 
 template <class C>
-TControl* create(TComponent* owner) {
+TControl* Create(TComponent* owner) {
     return new C(owner);
 }
 
 // The classes a design may name for its controls.
 const TClassInfo kClasses[] = {
-    {"TLabel", &create<TLabel>, kLabelRules, false},
-    {"TEdit", &create<TEdit>, kEditRules, true},
-    {"TButton", &create<TButton>, kButtonRules, true},
+    {"TLabel", &Create<TLabel>, kLabelRules, false},
+    {"TEdit", &Create<TEdit>, kEditRules, true},
+    {"TButton", &Create<TButton>, kButtonRules, true},
 };
 
-const TClassInfo* findClass(const String& name) {
+const TClassInfo* FindClass(const String& name) {
     for (const TClassInfo& info : kClasses)
         if (SameText(info.Name, name)) return &info;
     return nullptr;
 }
 
-const TRule* findRule(std::initializer_list<std::span<const TRule>> tables, const String& name) {
+const TRule* FindRule(std::initializer_list<std::span<const TRule>> tables, const String& name) {
     for (const auto& table : tables)
         for (const TRule& rule : table)
             if (SameText(rule.Name, name)) return &rule;
@@ -208,7 +208,7 @@ const TRule* findRule(std::initializer_list<std::span<const TRule>> tables, cons
 void applyProperties(TComponent& component, const TFormObject& object,
                      std::initializer_list<std::span<const TRule>> tables, const TContext& context) {
     for (const TFormProperty& property : object.Properties) {
-        const TRule* rule = findRule(tables, property.Name);
+        const TRule* rule = FindRule(tables, property.Name);
         if (!rule) context.Fail(property.Where, object.ClassName + " has no property " + property.Name);
         rule->Apply(component, property, context);
     }
@@ -216,7 +216,7 @@ void applyProperties(TComponent& component, const TFormObject& object,
 
 // Every object of the design has its published field, of a class that can hold it,
 // and every published field has its object.
-void checkFields(const TFormObject& root, const TContext& context) {
+void CheckFields(const TFormObject& root, const TContext& context) {
     const String& className = context.Published.ClassName();
     auto& bindings = TFormState::Of(context.Form).Bindings;
     for (const TFormObject& object : root.Children) {
@@ -261,7 +261,7 @@ void LoadFormDesign(TForm& form, const TPublished& published) {
     applyProperties(form, root, {kFormRules, kControlRules}, context);
 
     for (const TFormObject& object : root.Children) {
-        const TClassInfo* info = findClass(object.ClassName);
+        const TClassInfo* info = FindClass(object.ClassName);
         if (!info) context.Fail(object.Where, "unknown class " + object.ClassName);
         if (!object.Children.empty())
             context.Fail(object.Children.front().Where, object.ClassName + " cannot hold other objects");
@@ -274,7 +274,7 @@ void LoadFormDesign(TForm& form, const TPublished& published) {
         else
             applyProperties(*control, object, {info->Rules, kControlRules}, context);
     }
-    checkFields(root, context);
+    CheckFields(root, context);
 }
 
 }  // namespace vcl

@@ -2,6 +2,7 @@
 // the arguments that our main() kept, and the teardown is one of main()'s shutdown
 // steps, run after WinMain returns and before static destruction.
 #include "Backend.h"
+#include "DisplayServer.h"
 #include "HandOver.h"
 #include "HandOverWaker.h"
 #include "ModalBox.h"
@@ -14,6 +15,9 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 void TApplication::Initialize() {
     if (FInitialized) return;
     if (!QCoreApplication::instance()) {
@@ -23,6 +27,13 @@ void TApplication::Initialize() {
             static char name[] = "mmtimer";
             static char* argv[] = {name, nullptr};
             arguments = {1, argv};
+        }
+        // Qt would abort with advice about reinstalling: say what is missing instead. The
+        // one case in which the program cannot start at all.
+        if (vcl::DisplayServerMissing(arguments.argc, arguments.argv)) {
+            const String title = Title;
+            std::fprintf(stderr, "%s needs a desktop: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", title.c_str());
+            std::exit(EXIT_FAILURE);
         }
         new QApplication(arguments.argc, arguments.argv);
         FOwnsDesktopApplication = true;

@@ -5,10 +5,10 @@
 void vcl::TControlWidgetDeleter::operator()(TControlWidget* widget) const { delete widget; }
 
 void vcl::ParentChanged(TControl& control) {
-    QWidget* widget = widgetOf(control);
+    QWidget* widget = WidgetOf(control);
     if (!widget) return;
     if (TWinControl* parent = control.Parent()) {
-        widget->setParent(widgetOf(*parent));
+        widget->setParent(WidgetOf(*parent));
         widget->show();  // shows with its parent
     } else if (widget->parentWidget()) {
         widget->hide();

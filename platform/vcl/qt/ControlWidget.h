@@ -24,16 +24,16 @@ struct TControlWidget {
 // A new widget of class W for a control, with the application initialised first when
 // the program has not done so yet: Qt allows no widget before its application.
 template <class W, class... Arguments>
-TControlWidgetPtr makeWidget(Arguments&&... arguments) {
+TControlWidgetPtr MakeWidget(Arguments&&... arguments) {
     Application->Initialize();
     return TControlWidgetPtr(new TControlWidget(new W(std::forward<Arguments>(arguments)...)));
 }
 
 template <class W>
-W* widgetAs(const TControl& control) {
+W* WidgetAs(const TControl& control) {
     return static_cast<W*>(control.Widget().Widget.data());
 }
 
-inline QWidget* widgetOf(const TControl& control) { return control.Widget().Widget.data(); }
+inline QWidget* WidgetOf(const TControl& control) { return control.Widget().Widget.data(); }
 
 }  // namespace vcl

@@ -1,6 +1,7 @@
 // Forms on Qt: a top-level QWidget per form, its controls as child widgets.
 #include "Backend.h"
 #include "ControlWidget.h"
+#include "FormFont.h"
 #include "FormState.h"
 #include "Layout.h"
 #include "Scaling.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,7 +20,7 @@
 namespace vcl {
 namespace {
 
-int screenPixelsPerInch() {
+int ScreenPixelsPerInch() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
 }
@@ -33,8 +33,8 @@ public:
     // The designed outer size less the frame as it now is, but never so small that a
     // control would not show whole.
     void FitOuterSize() {
-        FFrame = frameMargins();
-        const int screenDpi = screenPixelsPerInch();
+        FFrame = FrameMargins();
+        const int screenDpi = ScreenPixelsPerInch();
         const QSize designed(MulDiv(FForm.Width, screenDpi, FForm.PixelsPerInch) - FFrame.left() - FFrame.right(),
                              MulDiv(FForm.Height, screenDpi, FForm.PixelsPerInch) - FFrame.top() - FFrame.bottom());
         const QSize client = designed.expandedTo(ControlsExtent());
@@ -64,7 +64,7 @@ protected:
         case QEvent::Resize:
         case QEvent::WinIdChange:
             // A window manager adds its frame only once the window is mapped.
-            if (isWindow() && TFormState::Loaded(FForm) && frameMargins() != FFrame) FitOuterSize();
+            if (isWindow() && TFormState::Loaded(FForm) && FrameMargins() != FFrame) FitOuterSize();
             break;
         default:
             break;
@@ -73,7 +73,7 @@ protected:
     }
 
 private:
-    QMargins frameMargins() const {
+    QMargins FrameMargins() const {
         const QRect outer = frameGeometry();
         const QRect inner = geometry();
         return {inner.left() - outer.left(), inner.top() - outer.top(),
@@ -84,7 +84,7 @@ private:
     QMargins FFrame;  // the frame's margins as last seen
 };
 
-QColor resolveColor(TColor color) {
+QColor ResolveColor(TColor color) {
     const QPalette palette = QApplication::palette();
     switch (color) {
     case clBtnFace: return palette.color(QPalette::Button);
@@ -98,55 +98,39 @@ QColor resolveColor(TColor color) {
                   static_cast<int>(rgb >> 16 & 0xFF));
 }
 
-QFont resolveFont(const TFont& font, int screenDpi, int designDpi) {
-    QFont resolved = QApplication::font();
-    const String name = font.Name;
-    if (!name.empty()) {
-        const QString family = QString::fromStdString(name);
-        resolved.setFamilies({QFontDatabase::hasFamily(family)
-                                  ? family
-                                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
-    }
-    if (const int height = font.Height; height != 0) resolved.setPixelSize(FontPixels(height, screenDpi, designDpi));
-    const TFontStyles style = font.Style;
-    resolved.setBold(style.Contains(fsBold));
-    resolved.setItalic(style.Contains(fsItalic));
-    resolved.setUnderline(style.Contains(fsUnderline));
-    resolved.setStrikeOut(style.Contains(fsStrikeOut));
-    return resolved;
-}
-
-TFormWindow& windowOf(const TForm& form) { return *widgetAs<TFormWindow>(form); }
+TFormWindow& WindowOf(const TForm& form) { return *WidgetAs<TFormWindow>(form); }
 
 }  // namespace
 
-TControlWidgetPtr MakeFormWindow(TForm& form, const String&) { return makeWidget<TFormWindow>(form); }
+TControlWidgetPtr MakeFormWindow(TForm& form, const String&) { return MakeWidget<TFormWindow>(form); }
 
 void RealiseForm(TForm& form) {
-    TFormWindow& window = windowOf(form);
-    const int screenDpi = screenPixelsPerInch();
+    TFormWindow& window = WindowOf(form);
+    const int screenDpi = ScreenPixelsPerInch();
     const int designDpi = form.PixelsPerInch;
 
-    window.setFont(resolveFont(*form.Font, screenDpi, designDpi));
     QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Window, resolveColor(form.Color));
-    const QColor text = resolveColor(form.Font->Color);
+    palette.setColor(QPalette::Window, ResolveColor(form.Color));
+    const QColor text = ResolveColor(form.Font->Color);
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, text);
     window.setPalette(palette);
 
     for (int i = 0; i < form.ControlCount(); ++i) {
         TControl* control = form.Controls(i);
-        QWidget* widget = widgetOf(*control);
-        if (!widget) continue;
-        const TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
-        widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
-        if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize)
-            widget->resize(widget->sizeHint());
+        if (QWidget* widget = WidgetOf(*control)) {
+            const TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
+            widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+        }
     }
+    // The font measures the labels where they now stand; auto-sized ones then take it.
+    window.setFont(FormFont(form, screenDpi));
+    for (int i = 0; i < form.ControlCount(); ++i)
+        if (auto* label = dynamic_cast<TLabel*>(form.Controls(i)); label && label->AutoSize)
+            if (QWidget* widget = WidgetOf(*label)) widget->resize(widget->sizeHint());
     std::vector<QWidget*> tabOrder;
     for (TWinControl* control : TabOrderOf(form))
-        if (QWidget* widget = widgetOf(*control)) tabOrder.push_back(widget);
+        if (QWidget* widget = WidgetOf(*control)) tabOrder.push_back(widget);
     for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     if (const QSize size = window.size().expandedTo(window.ControlsExtent()); size != window.size())
@@ -154,16 +138,16 @@ void RealiseForm(TForm& form) {
 }
 
 void PlaceFormWindow(TForm& form) {
-    TFormWindow& window = windowOf(form);
-    window.move(MulDiv(form.Left, screenPixelsPerInch(), form.PixelsPerInch),
-                MulDiv(form.Top, screenPixelsPerInch(), form.PixelsPerInch));
+    TFormWindow& window = WindowOf(form);
+    window.move(MulDiv(form.Left, ScreenPixelsPerInch(), form.PixelsPerInch),
+                MulDiv(form.Top, ScreenPixelsPerInch(), form.PixelsPerInch));
     window.FitOuterSize();
 }
 
 }  // namespace vcl
 
 void TForm::Show() {
-    QWidget& window = vcl::windowOf(*this);
+    QWidget& window = vcl::WindowOf(*this);
     if (!window.focusWidget()) {
         // The first in tab order starts with the focus.
         for (QWidget* next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain()) {
@@ -177,12 +161,12 @@ void TForm::Show() {
     window.show();  // the frame's margins, once known, fit the outer size
 }
 
-void TForm::Close() { vcl::windowOf(*this).close(); }
+void TForm::Close() { vcl::WindowOf(*this).close(); }
 
-bool TForm::Visible() const { return vcl::windowOf(*this).isVisible(); }
+bool TForm::Visible() const { return vcl::WindowOf(*this).isVisible(); }
 
-String TForm::GetCaption() const { return vcl::windowOf(*this).windowTitle().toStdString(); }
+String TForm::GetCaption() const { return vcl::WindowOf(*this).windowTitle().toStdString(); }
 
 void TForm::SetCaption(const String& value) {
-    vcl::windowOf(*this).setWindowTitle(QString::fromStdString(value));
+    vcl::WindowOf(*this).setWindowTitle(QString::fromStdString(value));
 }

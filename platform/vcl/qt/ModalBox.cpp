@@ -1,12 +1,41 @@
 #include "ModalBox.h"
+#include "ControlWidget.h"
+
+#include <vcl/Forms.h>
 
 #include <platform/MessageBoxPresenter.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLayout>
 #include <QMessageBox>
+#include <QStyle>
 #include <QThread>
 
 namespace vcl {
+namespace {
+
+// A box without an owner is transient for Qt's hidden leader window: a window manager
+// would let it be minimised on its own, leaving the window it blocks looking active.
+QWidget* BoxOwner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (const TForm* main = Application->MainForm())
+        if (QWidget* window = WidgetOf(*main); window && window->isVisible()) return window;
+    return nullptr;
+}
+
+// Qt sizes a box to its text and leaves its caption 50 pixels beside it, which a frame
+// with an icon and three buttons cuts. Window managers draw the caption in a bold face
+// of about the application's size; the icon, the buttons and the padding around them
+// take about five title bars' heights.
+int CaptionWidth(const QMessageBox& box) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(box.windowTitle()) +
+           5 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+}
+
+}  // namespace
 
 int ShowModalBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const QCoreApplication* application = QCoreApplication::instance();
@@ -15,8 +44,14 @@ int ShowModalBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const QMessageBox::Icon icon =
         (type & MB_ICONMASK) == MB_ICONERROR ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, QString::fromUtf8(caption ? caption : ""), QString::fromUtf8(text ? text : ""),
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, BoxOwner());
     box.setTextFormat(Qt::PlainText);
+    // The box fits itself to its layout when it shows: a row as wide as the caption
+    // needs widens it. The buttons' row spans the whole box.
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+        const QMargins margins = box.layout()->contentsMargins();
+        buttons->setMinimumWidth(CaptionWidth(box) - margins.left() - margins.right());
+    }
     box.exec();
     return IDOK;
 }

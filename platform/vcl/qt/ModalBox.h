@@ -5,10 +5,17 @@
 
 namespace vcl {
 
-// A modal box with no owner: the caption, the text as plain text, one OK button,
-// and an error icon for MB_ICONERROR (none otherwise). Returns IDOK once dismissed.
-// Off the window's thread, where no window may be made, the box goes to standard
-// error instead.
+// A modal box: the caption, the text as plain text, one OK button, and an error icon
+// for MB_ICONERROR (none otherwise). Returns IDOK once dismissed.
+//
+// The box belongs to the application's active window, or else to the main form while
+// it shows, so that the window manager keeps the two together: minimised, restored
+// and raised as one, the box above. Before any window shows it belongs to none. Like
+// every Qt dialog it asks for no minimise or maximise button (openbox gives every
+// dialog one all the same, and minimises it with its window). It is as wide as its
+// text needs, and at least as wide as its caption in a bold application font with
+// five title-bar heights beside it, for the frame's icon and buttons. Off the window's
+// thread, where no window may be made, the box goes to standard error instead.
 int ShowModalBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 }  // namespace vcl

@@ -8,7 +8,7 @@
 
 namespace {
 
-Qt::Alignment labelAlignment(TAlignment alignment, TTextLayout layout) {
+Qt::Alignment LabelAlignment(TAlignment alignment, TTextLayout layout) {
     const Qt::Alignment horizontal = alignment == taRightJustify ? Qt::AlignRight
                                      : alignment == taCenter     ? Qt::AlignHCenter
                                                                  : Qt::AlignLeft;
@@ -18,30 +18,30 @@ Qt::Alignment labelAlignment(TAlignment alignment, TTextLayout layout) {
     return horizontal | vertical;
 }
 
-QString toQt(const String& text) { return QString::fromStdString(text); }
+QString ToQt(const String& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
 // --- TLabel ----------------------------------------------------------------------
 
 TLabel::TLabel(TComponent* AOwner)
-    : TControl(AOwner, vcl::makeWidget<QLabel>()) {
-    auto* label = vcl::widgetAs<QLabel>(*this);
+    : TControl(AOwner, vcl::MakeWidget<QLabel>()) {
+    auto* label = vcl::WidgetAs<QLabel>(*this);
     label->setTextFormat(Qt::PlainText);
     label->setFocusPolicy(Qt::NoFocus);
-    label->setAlignment(labelAlignment(FAlignment, FLayout));
+    label->setAlignment(LabelAlignment(FAlignment, FLayout));
 }
 
-String TLabel::GetCaption() const { return vcl::widgetAs<QLabel>(*this)->text().toStdString(); }
+String TLabel::GetCaption() const { return vcl::WidgetAs<QLabel>(*this)->text().toStdString(); }
 
 void TLabel::SetCaption(const String& value) {
-    vcl::widgetAs<QLabel>(*this)->setText(toQt(value));
+    vcl::WidgetAs<QLabel>(*this)->setText(ToQt(value));
     Changed();  // an auto-sized label takes the caption's size
 }
 
 void TLabel::SetAlignment(const TAlignment& value) {
     FAlignment = value;
-    vcl::widgetAs<QLabel>(*this)->setAlignment(labelAlignment(FAlignment, FLayout));
+    vcl::WidgetAs<QLabel>(*this)->setAlignment(LabelAlignment(FAlignment, FLayout));
 }
 
 void TLabel::SetAutoSize(const bool& value) {
@@ -51,34 +51,34 @@ void TLabel::SetAutoSize(const bool& value) {
 
 void TLabel::SetLayout(const TTextLayout& value) {
     FLayout = value;
-    vcl::widgetAs<QLabel>(*this)->setAlignment(labelAlignment(FAlignment, FLayout));
+    vcl::WidgetAs<QLabel>(*this)->setAlignment(LabelAlignment(FAlignment, FLayout));
 }
 
 // --- TEdit -----------------------------------------------------------------------
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, vcl::makeWidget<QLineEdit>()) {
-    vcl::widgetOf(*this)->setFocusPolicy(Qt::StrongFocus);
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, vcl::MakeWidget<QLineEdit>()) {
+    vcl::WidgetOf(*this)->setFocusPolicy(Qt::StrongFocus);
 }
 
-String TEdit::GetText() const { return vcl::widgetAs<QLineEdit>(*this)->text().toStdString(); }
+String TEdit::GetText() const { return vcl::WidgetAs<QLineEdit>(*this)->text().toStdString(); }
 
-void TEdit::SetText(const String& value) { vcl::widgetAs<QLineEdit>(*this)->setText(toQt(value)); }
+void TEdit::SetText(const String& value) { vcl::WidgetAs<QLineEdit>(*this)->setText(ToQt(value)); }
 
-bool TEdit::GetReadOnly() const { return vcl::widgetAs<QLineEdit>(*this)->isReadOnly(); }
+bool TEdit::GetReadOnly() const { return vcl::WidgetAs<QLineEdit>(*this)->isReadOnly(); }
 
-void TEdit::SetReadOnly(const bool& value) { vcl::widgetAs<QLineEdit>(*this)->setReadOnly(value); }
+void TEdit::SetReadOnly(const bool& value) { vcl::WidgetAs<QLineEdit>(*this)->setReadOnly(value); }
 
 // --- TButton ---------------------------------------------------------------------
 
 TButton::TButton(TComponent* AOwner)
-    : TWinControl(AOwner, vcl::makeWidget<QPushButton>()) {
-    auto* button = vcl::widgetAs<QPushButton>(*this);
+    : TWinControl(AOwner, vcl::MakeWidget<QPushButton>()) {
+    auto* button = vcl::WidgetAs<QPushButton>(*this);
     button->setFocusPolicy(Qt::StrongFocus);
     // Space clicks a focused push button by itself; Enter only an auto-default one.
     button->setAutoDefault(true);
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
 }
 
-String TButton::GetCaption() const { return vcl::widgetAs<QPushButton>(*this)->text().toStdString(); }
+String TButton::GetCaption() const { return vcl::WidgetAs<QPushButton>(*this)->text().toStdString(); }
 
-void TButton::SetCaption(const String& value) { vcl::widgetAs<QPushButton>(*this)->setText(toQt(value)); }
+void TButton::SetCaption(const String& value) { vcl::WidgetAs<QPushButton>(*this)->setText(ToQt(value)); }

@@ -37,9 +37,9 @@ struct TFormWindow : TControlWidget {
     HWND Focus = nullptr;  // the control that had the focus when the form was last active
 };
 
-TFormWindow& windowOf(const TForm& form) { return static_cast<TFormWindow&>(form.Widget()); }
+TFormWindow& WindowOf(const TForm& form) { return static_cast<TFormWindow&>(form.Widget()); }
 
-COLORREF colorRef(TColor color) {
+COLORREF ColorRef(TColor color) {
     switch (color) {
     case clBtnFace: return GetSysColor(COLOR_BTNFACE);
     case clBtnText: return GetSysColor(COLOR_BTNTEXT);
@@ -49,7 +49,7 @@ COLORREF colorRef(TColor color) {
     }
 }
 
-HFONT createFont(const TFont& font, int screenDpi, int designDpi) {
+HFONT CreateFontFor(const TFont& font, int screenDpi, int designDpi) {
     // The desktop's own face and size where the design names none.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -75,7 +75,7 @@ HFONT createFont(const TFont& font, int screenDpi, int designDpi) {
     return CreateFontIndirectW(&logFont);
 }
 
-RECT boundsInParent(HWND window) {
+RECT BoundsInParent(HWND window) {
     RECT bounds;
     GetWindowRect(window, &bounds);
     MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&bounds), 2);
@@ -83,12 +83,12 @@ RECT boundsInParent(HWND window) {
 }
 
 // Grows the window where its client area would not show every control whole.
-void growToShowControls(TForm& form) {
+void GrowToShowControls(TForm& form) {
     const HWND window = HandleOf(form);
     LONG right = 0, bottom = 0;
     for (int i = 0; i < form.ControlCount(); ++i)
         if (const HWND control = HandleOf(*form.Controls(i)); control && IsWindowVisible(control)) {
-            const RECT bounds = boundsInParent(control);
+            const RECT bounds = BoundsInParent(control);
             right = std::max(right, bounds.right);
             bottom = std::max(bottom, bounds.bottom);
         }
@@ -102,7 +102,7 @@ void growToShowControls(TForm& form) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void autoSize(TLabel& label, HWND window, HFONT font) {
+void FitLabelToCaption(TLabel& label, HWND window, HFONT font) {
     const std::wstring text = Wide(label.Caption);
     const HDC dc = GetDC(window);
     const HGDIOBJ previous = SelectObject(dc, font);
@@ -115,7 +115,7 @@ void autoSize(TLabel& label, HWND window, HFONT font) {
     SetWindowPos(window, nullptr, 0, 0, extent.cx, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND firstInTabOrder(TForm& form) {
+HWND FirstInTabOrder(TForm& form) {
     for (TWinControl* control : TabOrderOf(form))
         if (const HWND window = HandleOf(*control); window && IsWindowVisible(window) && IsWindowEnabled(window))
             return window;
@@ -123,8 +123,8 @@ HWND firstInTabOrder(TForm& form) {
 }
 
 // What a form's window does beyond DefWindowProc; false leaves the message to it.
-bool handleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    TFormWindow& state = windowOf(form);
+bool HandleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    TFormWindow& state = WindowOf(form);
     switch (message) {
     case WM_COMMAND:
         if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
@@ -167,7 +167,7 @@ bool handleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LP
     case WM_SETFOCUS: {
         // The form passes the focus on to a control, as a dialog does.
         HWND focus = state.Focus && IsWindow(state.Focus) && IsChild(window, state.Focus) ? state.Focus : nullptr;
-        if (!focus) focus = firstInTabOrder(form);
+        if (!focus) focus = FirstInTabOrder(form);
         if (focus) SetFocus(focus);
         return focus != nullptr;
     }
@@ -181,12 +181,12 @@ bool handleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LP
     }
 }
 
-LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // A form under construction or destruction is not yet, or no longer, a TForm.
     if (auto* form = dynamic_cast<TForm*>(ControlOf(window)); form && TFormState::Loaded(*form)) {
         LRESULT result = 0;
         bool handled = false;
-        Dispatch([&] { handled = handleFormMessage(*form, window, message, wParam, lParam, result); });
+        Dispatch([&] { handled = HandleFormMessage(*form, window, message, wParam, lParam, result); });
         if (handled) return result;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -199,7 +199,7 @@ TControlWidgetPtr MakeFormWindow(TForm& form, const String& className) {
     TControlWidgetPtr widget(new TFormWindow(form));
     // Named after the form's class, as the VCL names it.
     const std::wstring windowClass = Wide(className);
-    RegisterWindowClass(windowClass.c_str(), &formProcedure);
+    RegisterWindowClass(windowClass.c_str(), &FormProcedure);
     const HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, windowClass.c_str(), L"",
                                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr),
@@ -211,16 +211,16 @@ TControlWidgetPtr MakeFormWindow(TForm& form, const String& className) {
 }
 
 void RealiseForm(TForm& form) {
-    TFormWindow& state = windowOf(form);
+    TFormWindow& state = WindowOf(form);
     const HWND window = state.Handle;
     if (!window) return;
     const int screenDpi = ScreenPixelsPerInch();
     const int designDpi = form.PixelsPerInch;
 
-    const HFONT font = createFont(*form.Font, screenDpi, designDpi);
+    const HFONT font = CreateFontFor(*form.Font, screenDpi, designDpi);
     const HFONT oldFont = std::exchange(state.Font, font);
-    state.BackColor = colorRef(form.Color);
-    state.TextColor = colorRef(form.Font->Color);
+    state.BackColor = ColorRef(form.Color);
+    state.TextColor = ColorRef(form.Font->Color);
     const HBRUSH oldBackground = std::exchange(state.Background, CreateSolidBrush(state.BackColor));
 
     for (int i = 0; i < form.ControlCount(); ++i) {
@@ -231,7 +231,7 @@ void RealiseForm(TForm& form) {
         const TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
         SetWindowPos(child, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize) autoSize(*label, child, font);
+        if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize) FitLabelToCaption(*label, child, font);
     }
     // Tab follows the order of the children, so that order is the tab order.
     HWND previous = HWND_TOP;
@@ -243,7 +243,7 @@ void RealiseForm(TForm& form) {
     if (oldFont) DeleteObject(oldFont);
     if (oldBackground) DeleteObject(oldBackground);
     InvalidateRect(window, nullptr, TRUE);
-    growToShowControls(form);
+    GrowToShowControls(form);
 }
 
 void PlaceFormWindow(TForm& form) {
@@ -254,7 +254,7 @@ void PlaceFormWindow(TForm& form) {
     auto scale = [&](int value) { return MulDiv(value, screenDpi, designDpi); };
     SetWindowPos(window, nullptr, scale(form.Left), scale(form.Top), scale(form.Width), scale(form.Height),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    growToShowControls(form);
+    GrowToShowControls(form);
 }
 
 }  // namespace vcl

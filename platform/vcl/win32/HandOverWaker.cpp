@@ -13,7 +13,7 @@ namespace {
 constexpr UINT kWakeUp = WM_APP;
 constexpr UINT_PTR kFrameTimer = 1;
 
-LRESULT CALLBACK wakerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WakerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kWakeUp:
         Dispatch([] { THandOver::Instance().WokenUp(); });
@@ -32,7 +32,7 @@ LRESULT CALLBACK wakerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 class TWin32Waker : public THandOverWaker {
 public:
     TWin32Waker() {
-        RegisterWindowClass(L"vcl.HandOver", &wakerProcedure);
+        RegisterWindowClass(L"vcl.HandOver", &WakerProcedure);
         FWindow = CreateWindowExW(0, L"vcl.HandOver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
         if (!FWindow) throw Exception("cannot make the hand-over's window: error " + IntToStr(static_cast<int>(GetLastError())));

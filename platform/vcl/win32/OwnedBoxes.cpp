@@ -16,12 +16,12 @@ const wchar_t kDisabledOwner[] = L"vcl.disabledOwner";
 
 HHOOK hook = nullptr;
 
-bool isDialogBox(HWND window) {
+bool IsDialogBox(HWND window) {
     wchar_t className[16];
     return GetClassNameW(window, className, 16) > 0 && std::wcscmp(className, L"#32770") == 0;
 }
 
-HWND boxOwner() {
+HWND BoxOwner() {
     const HWND active = GetActiveWindow();
     if (active && IsWindowVisible(active) && dynamic_cast<TForm*>(ControlOf(active))) return active;
     if (TForm* main = Application->MainForm())
@@ -29,12 +29,12 @@ HWND boxOwner() {
     return nullptr;
 }
 
-LRESULT CALLBACK boxHook(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam) {
     const auto window = reinterpret_cast<HWND>(wParam);
     if (code == HCBT_CREATEWND) {
         const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
-        if (!create.hwndParent && !(create.style & WS_CHILD) && isDialogBox(window)) {
-            if (const HWND owner = boxOwner()) {
+        if (!create.hwndParent && !(create.style & WS_CHILD) && IsDialogBox(window)) {
+            if (const HWND owner = BoxOwner()) {
                 // The creation parameters' owner is read before the hook runs; this one counts.
                 SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
                 if (IsWindowEnabled(owner)) {
@@ -55,7 +55,7 @@ LRESULT CALLBACK boxHook(int code, WPARAM wParam, LPARAM lParam) {
 
 void OwnBoxes(bool own) {
     if (own && !hook) {
-        hook = SetWindowsHookExW(WH_CBT, &boxHook, nullptr, GetCurrentThreadId());
+        hook = SetWindowsHookExW(WH_CBT, &BoxHook, nullptr, GetCurrentThreadId());
     } else if (!own && hook) {
         UnhookWindowsHookEx(hook);
         hook = nullptr;

@@ -7,14 +7,14 @@
 
 namespace {
 
-DWORD labelStyle(TAlignment alignment, TTextLayout layout) {
+DWORD LabelStyle(TAlignment alignment, TTextLayout layout) {
     // A STATIC centres one line of text vertically with SS_CENTERIMAGE, and has no
     // bottom alignment: tlBottom shows as tlTop.
     const DWORD horizontal = alignment == taRightJustify ? SS_RIGHT : alignment == taCenter ? SS_CENTER : SS_LEFT;
     return horizontal | (layout == tlCenter ? SS_CENTERIMAGE : 0);
 }
 
-void setStyleBits(HWND window, DWORD mask, DWORD bits) {
+void SetStyleBits(HWND window, DWORD mask, DWORD bits) {
     if (!window) return;
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
     SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>((style & ~mask) | bits));
@@ -26,7 +26,7 @@ void setStyleBits(HWND window, DWORD mask, DWORD bits) {
 // --- TLabel ----------------------------------------------------------------------
 
 TLabel::TLabel(TComponent* AOwner)
-    : TControl(AOwner, vcl::MakeChildWindow(*this, L"STATIC", SS_NOPREFIX | labelStyle(taLeftJustify, tlTop))) {}
+    : TControl(AOwner, vcl::MakeChildWindow(*this, L"STATIC", SS_NOPREFIX | LabelStyle(taLeftJustify, tlTop))) {}
 
 String TLabel::GetCaption() const { return vcl::TextOf(vcl::HandleOf(*this)); }
 
@@ -37,7 +37,7 @@ void TLabel::SetCaption(const String& value) {
 
 void TLabel::SetAlignment(const TAlignment& value) {
     FAlignment = value;
-    setStyleBits(vcl::HandleOf(*this), SS_TYPEMASK | SS_CENTERIMAGE, labelStyle(FAlignment, FLayout));
+    SetStyleBits(vcl::HandleOf(*this), SS_TYPEMASK | SS_CENTERIMAGE, LabelStyle(FAlignment, FLayout));
 }
 
 void TLabel::SetAutoSize(const bool& value) {
@@ -47,7 +47,7 @@ void TLabel::SetAutoSize(const bool& value) {
 
 void TLabel::SetLayout(const TTextLayout& value) {
     FLayout = value;
-    setStyleBits(vcl::HandleOf(*this), SS_TYPEMASK | SS_CENTERIMAGE, labelStyle(FAlignment, FLayout));
+    SetStyleBits(vcl::HandleOf(*this), SS_TYPEMASK | SS_CENTERIMAGE, LabelStyle(FAlignment, FLayout));
 }
 
 // --- TEdit -----------------------------------------------------------------------

@@ -1,3 +1,5 @@
+#include "TimerRules.h"
+
 #include <fake/RecordingWinmm.h>
 #include <platform/MessageBoxPresenter.h>
 
@@ -5,16 +7,19 @@
 #include <string>
 #include <utility>
 
+using platform::timer_rules::inRange;
+using platform::timer_rules::isAcceptableEvent;
+
 namespace fake {
 namespace {
 
 struct State {
     std::mutex mutex;
-    TIMECAPS range{1, 1'000'000};
+    TIMECAPS range = platform::timer_rules::kDeviceRange;
     std::map<TimerFunction, unsigned> failures;
     std::vector<std::string> calls;
     std::map<UINT, FakeEvent> events;
-    std::map<UINT, unsigned> periods;
+    platform::timer_rules::PeriodCounts periods;
     UINT lastId = 0;
 };
 
@@ -30,10 +35,6 @@ bool recordAndFail(State& s, TimerFunction function, std::string call) {
     if (found == s.failures.end() || found->second == 0) return false;
     --found->second;
     return true;
-}
-
-bool inRange(const State& s, UINT value) {
-    return value >= s.range.wPeriodMin && value <= s.range.wPeriodMax;
 }
 
 int recordBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -82,7 +83,7 @@ std::map<UINT, FakeEvent> liveEvents() {
 std::map<UINT, unsigned> begunPeriods() {
     State& s = state();
     const std::lock_guard lock(s.mutex);
-    return s.periods;
+    return s.periods.counts();
 }
 
 bool fireTick(UINT id) {
@@ -116,12 +117,9 @@ MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc) {
 MMRESULT WINAPI timeBeginPeriod(UINT uPeriod) {
     fake::State& s = fake::state();
     const std::lock_guard lock(s.mutex);
-    if (recordAndFail(s, TimerFunction::BeginPeriod,
-                      "timeBeginPeriod(" + std::to_string(uPeriod) + ")") ||
-        !inRange(s, uPeriod))
+    if (recordAndFail(s, TimerFunction::BeginPeriod, "timeBeginPeriod(" + std::to_string(uPeriod) + ")"))
         return TIMERR_NOCANDO;
-    ++s.periods[uPeriod];
-    return TIMERR_NOERROR;
+    return s.periods.begin(s.range, uPeriod) ? TIMERR_NOERROR : TIMERR_NOCANDO;
 }
 
 MMRESULT WINAPI timeEndPeriod(UINT uPeriod) {
@@ -129,10 +127,7 @@ MMRESULT WINAPI timeEndPeriod(UINT uPeriod) {
     const std::lock_guard lock(s.mutex);
     if (recordAndFail(s, TimerFunction::EndPeriod, "timeEndPeriod(" + std::to_string(uPeriod) + ")"))
         return TIMERR_NOCANDO;
-    const auto found = s.periods.find(uPeriod);
-    if (found == s.periods.end()) return TIMERR_NOCANDO;
-    if (--found->second == 0) s.periods.erase(found);
-    return TIMERR_NOERROR;
+    return s.periods.end(uPeriod) ? TIMERR_NOERROR : TIMERR_NOCANDO;
 }
 
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
@@ -143,8 +138,7 @@ MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
                       "timeSetEvent(" + std::to_string(uDelay) + ", " +
                           std::to_string(uResolution) + ", " + std::to_string(fuEvent) + ")"))
         return 0;
-    if (!inRange(s, uDelay) || fptc == nullptr || (fuEvent & ~(TIME_PERIODIC | TIME_KILL_SYNCHRONOUS)) != 0)
-        return 0;
+    if (!inRange(s.range, uDelay) || !isAcceptableEvent(fptc, fuEvent)) return 0;
     const UINT id = ++s.lastId;
     s.events[id] = {uDelay, uResolution, fptc, dwUser, fuEvent};
     return id;

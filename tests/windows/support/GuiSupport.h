@@ -23,7 +23,7 @@ inline void processMessages() { vcl::ProcessMessages(); }
 // Handles messages until the condition holds; false after a generous deadline.
 template <class Condition>
 bool waitFor(Condition condition) {
-    return testing_support::waitUntil([&] {
+    return test::waitUntil([&] {
         processMessages();
         return condition();
     });

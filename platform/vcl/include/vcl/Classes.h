@@ -3,6 +3,8 @@
 
 #include <vcl/System.h>
 
+#include <Closure.h>
+
 #include <vector>
 
 class TObject {
@@ -10,43 +12,10 @@ public:
     virtual ~TObject() = default;
 };
 
-// An object together with one of its member functions that takes the sender, the
-// C++ form of a VCL event handler:
+// An event handler: an object with one of its member functions that takes the sender.
 //
 //     Button->OnClick = TNotifyEvent::Bind<&TForm1::Button1Click>(this);
-//
-// Two pointers, no heap. Unset by default.
-class TNotifyEvent {
-public:
-    using Thunk = void (*)(void* object, TObject* Sender);
-
-    TNotifyEvent() = default;
-    TNotifyEvent(void* object, Thunk call) : FObject(object), FCall(call) {}
-
-    template <auto Method, class T>
-    static TNotifyEvent Bind(T* object) {
-        using Class = typename MethodOf<decltype(Method)>::Class;
-        return TNotifyEvent(static_cast<Class*>(object), [](void* target, TObject* sender) {
-            (static_cast<Class*>(target)->*Method)(sender);
-        });
-    }
-
-    explicit operator bool() const { return FCall != nullptr; }
-
-    // Calls the handler with the sender; only when set.
-    void operator()(TObject* Sender) const { FCall(FObject, Sender); }
-
-private:
-    template <class M>
-    struct MethodOf;  // member functions taking the sender, returning nothing
-    template <class C>
-    struct MethodOf<void (C::*)(TObject*)> {
-        using Class = C;
-    };
-
-    void* FObject = nullptr;
-    Thunk FCall = nullptr;
-};
+using TNotifyEvent = TClosure<TObject*>;
 
 // A component belongs to its owner, which destroys it: newest first, before the
 // owner itself goes. Components are made and destroyed on the window's thread.

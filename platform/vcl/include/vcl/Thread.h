@@ -29,17 +29,6 @@ public:
 private:
     using Call = void (*)(TComponent* component);
     static void Queue(TComponent* component, Call call);
-
-    template <class M>
-    struct MethodOf;
-    template <class C>
-    struct MethodOf<void (C::*)()> {
-        using Class = C;
-    };
-    template <class C>
-    struct MethodOf<void (C::*)() noexcept> {
-        using Class = C;
-    };
 };
 
 // Runs every call queued so far, at once, on the window's thread (which it must be
@@ -48,7 +37,7 @@ void CheckSynchronize();
 
 template <auto Method, class T>
 void TThread::Queue(T* component) {
-    using Class = typename MethodOf<decltype(Method)>::Class;
+    using Class = typename TMethodOf<decltype(Method)>::Class;
     static_assert(std::is_base_of_v<TComponent, T> && std::is_base_of_v<Class, T>,
                   "a method of the component");
     Queue(static_cast<TComponent*>(component), [](TComponent* target) {

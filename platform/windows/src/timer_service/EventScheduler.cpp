@@ -3,10 +3,9 @@
 #include "CatchUp.h"
 
 #include <platform/ServiceStops.h>
+#include <platform/TimingThread.h>
 
 #include <pthread.h>
-#include <sched.h>
-#include <sys/prctl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -210,17 +209,9 @@ UINT EventScheduler::unusedId() {
 }
 
 void EventScheduler::run() noexcept {
-    // The default slack (50 us) would be added to every wake-up; ask for the least.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    // On a busy machine a normal thread waits for its turn after waking, sometimes for
-    // milliseconds. Where the process may, take the real-time class at its lowest
-    // priority: above every normal thread, below the kernel's own. Where it may not,
-    // the thread stays normal. SCHED_RESET_ON_FORK: the threads and processes that a
-    // callback creates start in the normal class, not in ours. The system call rather
-    // than pthread_setschedparam, whose record of the class in this thread's descriptor
-    // would be copied into those threads', and be wrong there.
-    const sched_param lowestRealTime{sched_get_priority_min(SCHED_FIFO)};
-    sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &lowestRealTime);
+    // The least timer slack, and the real-time class where the process may; what a
+    // callback creates starts in the normal class.
+    becomeTimingThread();
 
     std::unique_lock lock(mutex_);
     while (!stopping_) {

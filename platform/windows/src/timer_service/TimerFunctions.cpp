@@ -1,6 +1,6 @@
 // The timer functions of mmsystem.h on the scheduler and the period registry.
-#include "DeviceRange.h"
 #include "EventScheduler.h"
+#include "TimerRules.h"
 
 #include <mmsystem.h>
 #include <platform/TimerServiceState.h>
@@ -10,12 +10,13 @@
 #include <mutex>
 
 using namespace platform::timer_service;
+using namespace platform::timer_rules;
 
 namespace {
 
 struct BegunPeriods {
     std::mutex mutex;
-    std::map<UINT, unsigned> counts;
+    PeriodCounts counts;
 };
 
 // Never destroyed, so that a timer destroyed during static destruction can still end
@@ -36,25 +37,20 @@ BegunPeriods& begunPeriods() {
 
 MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc) {
     if (ptc == nullptr || cbtc != sizeof(TIMECAPS)) return TIMERR_NOCANDO;
-    *ptc = {kPeriodMin, kPeriodMax};
+    *ptc = kDeviceRange;
     return TIMERR_NOERROR;
 }
 
 MMRESULT WINAPI timeBeginPeriod(UINT uPeriod) {
-    if (!inDeviceRange(uPeriod)) return TIMERR_NOCANDO;
     BegunPeriods& periods = begunPeriods();
     const std::lock_guard lock(periods.mutex);
-    ++periods.counts[uPeriod];
-    return TIMERR_NOERROR;
+    return periods.counts.begin(kDeviceRange, uPeriod) ? TIMERR_NOERROR : TIMERR_NOCANDO;
 }
 
 MMRESULT WINAPI timeEndPeriod(UINT uPeriod) {
     BegunPeriods& periods = begunPeriods();
     const std::lock_guard lock(periods.mutex);
-    const auto found = periods.counts.find(uPeriod);
-    if (found == periods.counts.end()) return TIMERR_NOCANDO;
-    if (--found->second == 0) periods.counts.erase(found);
-    return TIMERR_NOERROR;
+    return periods.counts.end(uPeriod) ? TIMERR_NOERROR : TIMERR_NOCANDO;
 }
 
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
@@ -62,8 +58,7 @@ MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
     // First thing: the schedule starts when the call does, not after the work below
     // (finding the scheduler, starting its thread, taking the lock, allocating).
     const Clock::time_point start = Clock::now();
-    constexpr UINT knownFlags = TIME_PERIODIC | TIME_CALLBACK_FUNCTION | TIME_KILL_SYNCHRONOUS;
-    if (!inDeviceRange(uDelay) || fptc == nullptr || (fuEvent & ~knownFlags) != 0) return 0;
+    if (!inRange(kDeviceRange, uDelay) || !isAcceptableEvent(fptc, fuEvent)) return 0;
     // Any resolution is taken: 0 for the greatest accuracy; a tick is never held back
     // by a period or more, whatever the resolution (WakePlan.h).
     return EventScheduler::instance().set(start, std::chrono::milliseconds(uDelay),
@@ -80,7 +75,7 @@ namespace platform {
 std::map<UINT, unsigned> timerBegunPeriods() {
     BegunPeriods& periods = begunPeriods();
     const std::lock_guard lock(periods.mutex);
-    return periods.counts;
+    return periods.counts.counts();
 }
 
 std::size_t timerLiveEventCount() {

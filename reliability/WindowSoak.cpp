@@ -1,10 +1,12 @@
 // mmtimer-soak: the program's own window on the offscreen platform, ticking for a given
 // time as a user would have it tick: its Delay field set, "Enable" clicked. It reports
 // the counter against the ticks the service delivered, the window thread's CPU and the
-// resident memory, at the start, every so often, and at the end.
+// resident memory, at the start, every so often, and at the end: for hours, a check
+// that nothing is lost or leaks; for seconds, the benchmark's window section.
 //
 // Usage: mmtimer-soak [--seconds S] [--delay MS] [--every S]
 // Exit code 0 when the counter equals the ticks delivered, 1 when not, 2 for bad usage.
+#include <CommandLine.h>
 #include <Unit1.h>
 #include <platform/MessageBoxPresenter.h>
 #include <platform/ProgramArguments.h>
@@ -19,9 +21,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,22 +34,17 @@ struct Settings {
     double every = 60;
 };
 
-bool parse(int argc, char** argv, Settings& settings) {
-    for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        char* end = nullptr;
-        if (std::strcmp(argv[i], "--seconds") == 0 && hasValue) {
-            settings.seconds = std::strtod(argv[++i], &end);
-        } else if (std::strcmp(argv[i], "--delay") == 0 && hasValue) {
-            settings.delay = static_cast<unsigned>(std::strtoul(argv[++i], &end, 10));
-        } else if (std::strcmp(argv[i], "--every") == 0 && hasValue) {
-            settings.every = std::strtod(argv[++i], &end);
-        } else {
-            return false;
-        }
-        if (end == nullptr || *end != '\0') return false;
-    }
-    return settings.seconds > 0 && settings.delay >= 1 && settings.every > 0;
+std::vector<command_line::Option> table(Settings& settings) {
+    using command_line::number;
+    // Above 0, and within what QTimer's milliseconds (an int) hold.
+    constexpr double kLeast = std::numeric_limits<double>::min();
+    constexpr double kMost = std::numeric_limits<int>::max() / 1000.0;
+    return {
+        {"--seconds", "S", "how long the window ticks (default 10)", number(settings.seconds, kLeast, kMost)},
+        {"--delay", "MS", "its Delay field (default 1)",
+         number(settings.delay, 1u, std::numeric_limits<unsigned>::max())},
+        {"--every", "S", "how often to report on the way (default 60)", number(settings.every, kLeast, kMost)},
+    };
 }
 
 long residentKilobytes() {
@@ -67,8 +65,10 @@ double threadCpuSeconds() {
 
 int main(int argc, char** argv) {
     Settings settings;
-    if (!parse(argc, argv, settings)) {
-        std::fprintf(stderr, "usage: mmtimer-soak [--seconds S] [--delay MS] [--every S]\n");
+    const std::vector<command_line::Option> options = table(settings);
+    if (const std::string error = command_line::parse(argc, argv, options); !error.empty()) {
+        std::fprintf(stderr, "mmtimer-soak: %s\n%s", error.c_str(),
+                     command_line::usage("mmtimer-soak", options).c_str());
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,9 @@
-#include "ServiceFigures.h"
-
+// The scale section: how the timer service fares with the number of live events. A
+// probe at delay 1 ms among events - 1 background events that tick at delays spread over
+// 100..199 ms (so that their ticks spread out rather than come in bursts); the probe's
+// ticks 1..window, after the background has settled, are measured.
+#include "Report.h"
+#include "Sections.h"
 #include "Statistics.h"
 #include "TickRecorder.h"
 
@@ -9,8 +13,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace bench {
 
@@ -19,6 +26,15 @@ namespace {
 constexpr UINT kProbeDelayMs = 1;
 constexpr UINT kBackgroundDelayMs = 100;     // the shortest; they spread over 100 ms more
 constexpr auto kBackgroundSettles = std::chrono::milliseconds(300);  // past their first ticks
+
+struct ScaleFigure {
+    std::size_t events = 0;
+    double setAllMs = 0;   // setting every event, one after another
+    double killAllMs = 0;  // killing every event, one after another
+    std::uint64_t ticksMeasured = 0;       // probe and background ticks in the window
+    std::optional<double> cpuUsPerTick;    // service thread, over every tick in the window
+    double probeMedianUs = 0, probeP99Us = 0;  // lateness of the probe
+};
 
 // What the service thread counts and snapshots for one scale run. Only the service
 // thread writes it while the events live; the kills order those writes before the reads.
@@ -35,8 +51,6 @@ void CALLBACK backgroundTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     run.backgroundTicks.fetch_add(1, std::memory_order_relaxed);
 }
 
-void CALLBACK ignoreTick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
-
 void CALLBACK probeTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     auto& run = *reinterpret_cast<ScaleRun*>(user);
     const std::size_t before = run.probe.recorded();
@@ -49,8 +63,6 @@ void CALLBACK probeTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
 }
 
 double msSince(Nanoseconds start) { return static_cast<double>(monotonicNow() - start) / 1e6; }
-
-}  // namespace
 
 ScaleFigure measureScale(std::size_t events, std::size_t windowTicks) {
     ScaleFigure figure;
@@ -95,29 +107,33 @@ ScaleFigure measureScale(std::size_t events, std::size_t windowTicks) {
     return figure;
 }
 
-KillFigure measureIdleKill(std::size_t kills) {
-    // The longest delay that the device takes: ours a million ms, Wine's 65535.
-    TIMECAPS caps{};
-    const UINT farOff =
-        timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR ? caps.wPeriodMax : 60'000;
-    std::vector<Nanoseconds> took;
-    took.reserve(kills);
-    for (std::size_t i = 0; i < kills; ++i) {
-        const UINT id = timeSetEvent(farOff, 0, &ignoreTick, 0, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
-        if (id == 0) continue;
-        const Nanoseconds start = monotonicNow();
-        timeKillEvent(id);
-        took.push_back(monotonicNow() - start);
+}  // namespace
+
+void runScale(const Schedule& schedule) {
+    const std::size_t window = std::min<std::size_t>(schedule.ticks, 2000);
+    std::vector<ScaleFigure> figures;
+    for (const std::size_t events : {1, 100, 10'000}) figures.push_back(measureScale(events, window));
+
+    std::ostream& out = std::cout;
+    out << "## Scale: events alive on the service\n\n"
+        << "| events | set all ms | kill all ms | ticks measured | CPU us/tick | "
+           "probe median us | probe p99 us |\n|---:|---:|---:|---:|---:|---:|---:|\n";
+    const std::optional<double> single = figures.front().cpuUsPerTick;
+    for (const ScaleFigure& figure : figures) {
+        out << "| " << figure.events << " | " << fixed(figure.setAllMs, 3) << " | "
+            << fixed(figure.killAllMs, 3) << " | " << figure.ticksMeasured << " | ";
+        if (figure.cpuUsPerTick && single && *single > 0) {
+            out << fixed(*figure.cpuUsPerTick, 2) << " (" << fixed(*figure.cpuUsPerTick / *single, 2)
+                << "x)";
+        } else {
+            out << (figure.cpuUsPerTick ? fixed(*figure.cpuUsPerTick, 2) : std::string("n/a"));
+        }
+        out << " | " << fixed(figure.probeMedianUs, 1) << " | " << fixed(figure.probeP99Us, 1)
+            << " |\n";
     }
-    std::sort(took.begin(), took.end());
-    KillFigure figure;
-    figure.kills = took.size();
-    if (!took.empty()) {
-        figure.medianUs = static_cast<double>(percentile(took, 0.5)) / 1000.0;
-        figure.p99Us = static_cast<double>(percentile(took, 0.99)) / 1000.0;
-        figure.worstUs = static_cast<double>(took.back()) / 1000.0;
-    }
-    return figure;
+    out << "\nA probe at delay 1 ms among the others, which tick at delays of 100..199 ms;"
+           "\nCPU is the service thread's over the probe's "
+        << window << " ticks, per tick delivered (x: to 1 event).\n\n";
 }
 
 }  // namespace bench

@@ -22,7 +22,7 @@ bool waitForOtherTicks(int count, Meanwhile meanwhile) {
     };
     const UINT id = timeSetEvent(1, 1, &Count::tick, 0, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
     if (id == 0) return false;
-    const bool ticked = testing_support::waitUntil([&] {
+    const bool ticked = test::waitUntil([&] {
         meanwhile();
         return ticks >= count;
     });

@@ -1,4 +1,6 @@
 // The window on the Win32 backend with the real winmm, made and shown for each test.
+// The tests of the window's counting (tests/app/WindowCountingTest.cpp) see the same
+// names here as in the Qt backend's WindowFixture.h.
 #pragma once
 
 #include "GuiSupport.h"
@@ -27,4 +29,7 @@ protected:
 
     static const TMMTimer& timer() { return TForm1Inspector::Timer(*Form1); }
     static int counter() { return StrToIntDef(Form1->EditCounter->Text, INT_MIN); }
+    static void click(const TButton* button) { test::click(button); }
+    // winmm reports no events of its own; the tests see the timer's identifier instead.
+    static void expectNoEventLeft() {}
 };

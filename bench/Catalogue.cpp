@@ -1,0 +1,49 @@
+#include "Catalogue.h"
+
+#include <array>
+
+namespace bench {
+
+namespace {
+
+#if MMTIMER_BENCH_LINUX
+constexpr KindRun* kKernel = &runKernel;
+constexpr SectionRun* kScale = &runScale;
+#else
+constexpr KindRun* kKernel = nullptr;
+constexpr SectionRun* kScale = nullptr;
+#endif
+#if MMTIMER_BENCH_QT
+constexpr KindRun* kQTimer = &runQTimer;
+constexpr SectionRun* kWindow = &runWindow;
+#else
+constexpr KindRun* kQTimer = nullptr;
+constexpr SectionRun* kWindow = nullptr;
+#endif
+
+}  // namespace
+
+std::span<const Kind> kinds() {
+    static const auto all = std::to_array<Kind>({
+        {"mmtimer", "TMMTimer on the timer service, driven as the window drives it", &runMMTimer,
+         nullptr},
+        {"service", "the timer service directly: timeSetEvent, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS", &runService,
+         nullptr},
+        {"kernel", "a thread in clock_nanosleep on absolute deadlines, timer slack 1 ns", kKernel,
+         "clock_nanosleep and timer slack are Linux's"},
+        {"qtimer", "QTimer (Qt::PreciseTimer) on a QThread's event loop", kQTimer,
+         "no Qt in this build"},
+    });
+    return all;
+}
+
+std::span<const Section> sections() {
+    static const auto all = std::to_array<Section>({
+        {"scale", kScale, "it measures our Linux timer service's thread"},
+        {"kill", &runKill, nullptr},
+        {"window", kWindow, "the window on Qt's offscreen platform; no Qt in this build"},
+    });
+    return all;
+}
+
+}  // namespace bench
