@@ -317,7 +317,8 @@ void printTargets(std::ostream& out, const std::vector<Row>& rows, const Schedul
         << noDrift(zero1) << "; " << cleanly(zero1) << '\n'
         << "- resolution 1, ten events a phase apart: " << fixed(sharedWakeUps, 0)
         << " wake-ups/s < 2500: " << verdict(sharedWakeUps < 2500) << "; p99 " << fixed(sharedP99, 1)
-        << " us <= the resolution, 1000 us: " << verdict(sharedP99 <= resolutionUs) << "; " << noDrift(one10)
+        << " us <= the resolution, 1000 us: " << verdict(sharedP99 <= resolutionUs) << " (the kernel's for ten: "
+        << fixed(medianOf(find(10, std::nullopt), kP99), 1) << " us); " << noDrift(one10)
         << "; " << cleanly(one10) << '\n'
         << "- resolution 1, one event: median " << fixed(oneMedian, 2) << "x <= 1.1x: "
         << verdict(oneMedian <= 1.1) << "; p99 " << fixed(oneP99, 2) << "x <= 1.5x: " << verdict(oneP99 <= 1.5)
