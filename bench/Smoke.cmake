@@ -74,21 +74,21 @@ if(NOT resolution_index EQUAL -1)
   execute_process(
     COMMAND ${EMULATOR} ${BENCH} --only resolution --ticks 20 --rounds 1
     RESULT_VARIABLE result
-    OUTPUT_VARIABLE output
+    OUTPUT_VARIABLE resolution_output
     ERROR_VARIABLE errors)
-  message("${output}")
+  message("${resolution_output}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "mmtimer-bench --only resolution failed (${result}):\n${errors}")
   endif()
   foreach(events 1 10)
     foreach(kind "kernel" "service, resolution 0" "service, resolution 1" "service, resolution 5")
-      string(FIND "${output}" "\n| ${events} | ${kind} | " found)
+      string(FIND "${resolution_output}" "\n| ${events} | ${kind} | " found)
       if(found EQUAL -1)
         message(FATAL_ERROR "the resolution section has no row for ${events} x ${kind}")
       endif()
     endforeach()
   endforeach()
-  string(FIND "${output}" "\nTargets" found)
+  string(FIND "${resolution_output}" "\nTargets" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "the resolution section gives no targets")
   endif()
