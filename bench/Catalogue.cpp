@@ -9,9 +9,11 @@ namespace {
 #if MMTIMER_BENCH_LINUX
 constexpr KindRun* kKernel = &runKernel;
 constexpr SectionRun* kScale = &runScale;
+constexpr SectionRun* kResolution = &runResolution;
 #else
 constexpr KindRun* kKernel = nullptr;
 constexpr SectionRun* kScale = nullptr;
+constexpr SectionRun* kResolution = nullptr;
 #endif
 #if MMTIMER_BENCH_QT
 constexpr KindRun* kQTimer = &runQTimer;
@@ -42,6 +44,9 @@ std::span<const Section> sections() {
         {"scale", kScale, "it measures our Linux timer service's thread"},
         {"kill", &runKill, nullptr},
         {"window", kWindow, "the window on Qt's offscreen platform; no Qt in this build"},
+        {"resolution", kResolution,
+         "it compares with the kernel's limit and counts the service thread's wake-ups, which are Linux's",
+         true},
     });
     return all;
 }

@@ -13,7 +13,7 @@ namespace bench {
 // mmtimer, service, kernel (Linux), qtimer (Linux, with Qt).
 std::span<const Kind> kinds();
 
-// scale (Linux), kill, window (with Qt).
+// scale (Linux), kill, window (with Qt), resolution (Linux, only when asked for by name).
 std::span<const Section> sections();
 
 }  // namespace bench

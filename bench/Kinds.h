@@ -18,6 +18,7 @@ struct Schedule {
     UINT delayMs = 1;
     UINT resolutionMs = 0;
     std::size_t ticks = 10'000;
+    unsigned rounds = 10;  // of a section that runs its kinds round by round (resolution)
 };
 
 // Returns an empty string, or why the timer could not run.

@@ -46,15 +46,25 @@ std::vector<command_line::Option> table(Options& options, std::size_t& ticks, UI
          "comma-separated kinds and sections to run (default: all\n"
          "that this build has): mmtimer, service, kernel (Linux),\n"
          "qtimer (Linux with Qt), scale (Linux), kill,\n"
-         "window (Linux with Qt); asking for one that the build\n"
-         "lacks says so and fails the run",
+         "window (Linux with Qt), resolution (Linux; only when\n"
+         "named here: it takes minutes); asking for one that the\n"
+         "build lacks says so and fails the run",
          names(options.only)},
+        {"--rounds", "N",
+         "rounds of the resolution section (default 10), each with\n"
+         "every one of its kinds for --ticks ticks per event; its\n"
+         "figures and ratios are medians over the rounds",
+         number<unsigned>(options.schedule.rounds, 1, 10'000)},
         {"--csv", "FILE", "write every tick's lateness: kind,tick,lateness_us", command_line::text(options.csvPath)},
         {"--plot", "FILE.png",
          "draw a histogram of lateness with gnuplot, by the script\n"
          "mmtimer-bench.gp beside this program",
          command_line::text(options.plotPath)},
         {"--load", "N", "keep N busy threads running throughout", number<unsigned>(options.load, 0, 4096)},
+        {"--cpu", "N",
+         "run the whole process on CPU N alone, so that every kind\n"
+         "meets the same CPU (vCPUs differ in speed)",
+         number<int>(options.cpu, 0, 4095)},
         {"--help", "", "this text", command_line::flag(options.help)},
         {"-h", "", "", command_line::flag(options.help)},
     };

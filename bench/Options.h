@@ -15,6 +15,7 @@ struct Options {
     std::string csvPath;
     std::string plotPath;
     unsigned load = 0;
+    int cpu = -1;  // the one CPU that the process runs on; -1: any
     bool help = false;
 
     bool wants(const std::string& name) const { return only.empty() || only.contains(name); }

@@ -28,8 +28,13 @@ struct ThreadClass {
 ThreadClass currentThreadClass();
 std::string describe(const ThreadClass& threadClass);
 
-// What the process may take, in a few words: "real-time scheduling class permitted".
+// What the process may take, in a few words, and where it may not take the real-time
+// class, how to grant it.
 std::string schedulingOfProcess();
+
+// Keeps the calling thread, and every thread it creates from then on, on one CPU.
+// Returns an empty string, or what went wrong.
+std::string runOnlyOnCpu(int cpu);
 
 // What the timer service reports of itself ("periods begun none, events alive 0"), or
 // that it reports nothing.

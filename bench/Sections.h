@@ -14,6 +14,7 @@ struct Section {
     const char* name;
     SectionRun* run;  // null where this build leaves the section out
     const char* leftOutWhy;  // for the report, where run is null
+    bool byNameOnly = false;  // runs only when --only names it: it takes minutes
 };
 
 // The service with 1, 100 and 10,000 live events: a probe's lateness and the service
@@ -24,5 +25,8 @@ void runKill(const Schedule& schedule);
 // The program's window on the offscreen platform: its counter against the ticks
 // delivered, its thread's CPU (with Qt).
 void runWindow(const Schedule& schedule);
+// Resolution 0, 1 and 5 for one event and for ten a phase apart, next to the kernel's
+// limit for as many schedules, round by round (Linux).
+void runResolution(const Schedule& schedule);
 
 }  // namespace bench

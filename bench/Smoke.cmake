@@ -33,6 +33,9 @@ if(NOT result EQUAL 0)
 endif()
 
 set(expected "## Ticks" "At the end: ${STATE}")
+# The resolution section runs only when named: once on its own below.
+set(all_sections ${SECTIONS})
+list(REMOVE_ITEM SECTIONS resolution)
 foreach(section IN LISTS SECTIONS)
   if(section STREQUAL "scale")
     list(APPEND expected "## Scale" "| 10000 |")
@@ -63,6 +66,32 @@ endforeach()
 
 if(PNG AND NOT EXISTS ${PNG})
   message(FATAL_ERROR "--plot drew no ${PNG}")
+endif()
+
+list(FIND all_sections resolution resolution_index)
+if(NOT resolution_index EQUAL -1)
+  # One short round: every row of its table, and the targets.
+  execute_process(
+    COMMAND ${EMULATOR} ${BENCH} --only resolution --ticks 20 --rounds 1
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE resolution_output
+    ERROR_VARIABLE errors)
+  message("${resolution_output}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "mmtimer-bench --only resolution failed (${result}):\n${errors}")
+  endif()
+  foreach(events 1 10)
+    foreach(kind "kernel" "service, resolution 0" "service, resolution 1" "service, resolution 5")
+      string(FIND "${resolution_output}" "\n| ${events} | ${kind} | " found)
+      if(found EQUAL -1)
+        message(FATAL_ERROR "the resolution section has no row for ${events} x ${kind}")
+      endif()
+    endforeach()
+  endforeach()
+  string(FIND "${resolution_output}" "\nTargets" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the resolution section gives no targets")
+  endif()
 endif()
 
 if(NOT LEFT_OUT)

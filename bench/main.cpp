@@ -34,7 +34,9 @@ void printHeader(std::ostream& out, const Options& options, const std::string& l
     out << "# mmtimer-bench\n\n"
         << "delay " << options.schedule.delayMs << " ms, resolution " << options.schedule.resolutionMs
         << " ms, " << options.schedule.ticks << " ticks per timer, " << options.load << " busy threads, "
-        << std::thread::hardware_concurrency() << " CPUs\n";
+        << std::thread::hardware_concurrency() << " CPUs"
+        << (options.cpu >= 0 ? ", the process on CPU " + std::to_string(options.cpu) + " alone" : std::string())
+        << '\n';
     TIMECAPS caps{};
     if (timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR) {
         out << "timer device: periods " << caps.wPeriodMin << ".." << caps.wPeriodMax << " ms";
@@ -87,6 +89,13 @@ int main(int argc, char** argv) {
     }
     const Schedule& schedule = options.schedule;
     int status = 0;
+    // First, so that every thread of the run (the service's too) stays there.
+    if (options.cpu >= 0) {
+        if (const std::string failed = runOnlyOnCpu(options.cpu); !failed.empty()) {
+            std::cerr << "mmtimer-bench: --cpu: " << failed << '\n';
+            return 2;
+        }
+    }
 
     std::string leftOut;
     collectLeftOut(kinds(), options, leftOut);
@@ -121,6 +130,7 @@ int main(int argc, char** argv) {
 
     for (const Section& section : sections()) {
         if (section.run == nullptr || !options.wants(section.name)) continue;
+        if (section.byNameOnly && !options.only.contains(section.name)) continue;
         std::cerr << "running " << section.name << "...\n";
         section.run(schedule);
     }

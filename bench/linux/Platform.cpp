@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -82,7 +83,21 @@ std::string schedulingOfProcess() {
     bool permitted = false;
     std::thread probe([&] { permitted = platform::becomeTimingThread(); });
     probe.join();
-    return std::string("real-time scheduling class ") + (permitted ? "permitted" : "not permitted");
+    if (permitted) return "real-time scheduling class granted (SCHED_FIFO for the service thread and the kernel kind)";
+    return "real-time scheduling class REFUSED: the service thread and the kernel kind run in SCHED_OTHER, and on a "
+           "busy machine their ticks come milliseconds late. To grant it: run as root, or give the program "
+           "CAP_SYS_NICE (sudo setcap cap_sys_nice+ep mmtimer-bench), or raise RLIMIT_RTPRIO to 1 or more "
+           "(ulimit -r 1, within the hard limit that /etc/security/limits.conf sets with rtprio)";
+}
+
+std::string runOnlyOnCpu(int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0) {
+        return "cannot run on CPU " + std::to_string(cpu) + ": " + std::strerror(errno);
+    }
+    return {};
 }
 
 std::string timerServiceState() {

@@ -94,6 +94,14 @@ std::string schedulingOfProcess() {
     }
 }
 
+std::string runOnlyOnCpu(int cpu) {
+    if (cpu >= static_cast<int>(8 * sizeof(DWORD_PTR)) ||
+        SetProcessAffinityMask(GetCurrentProcess(), DWORD_PTR{1} << cpu) == 0) {
+        return "cannot run on CPU " + std::to_string(cpu);
+    }
+    return {};
+}
+
 std::string timerServiceState() { return "not reported by winmm"; }
 
 bool onPath(const std::string& program) {

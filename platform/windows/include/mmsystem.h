@@ -83,9 +83,28 @@ MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
 // start is the moment the call began, read before anything else it does. After a
 // stall, the ticks that fell due come back to back, at most 101 of one event (the tick
 // that starts late and the 100 most recent overdue ones); older ones are dropped.
-// uResolution is the lateness the caller accepts; every tick comes as soon after its
-// due time as the system allows. Returns the event's non-zero identifier, or 0 for a
-// delay outside the device's range, a null callback or unknown flags.
+// Returns the event's non-zero identifier, or 0 for a delay outside the device's range,
+// a null callback or unknown flags.
+//
+// uResolution is the lateness, in milliseconds, that the caller accepts for each tick
+// (any value is taken); whatever it is, no tick comes before its due time, none is lost
+// but by the catch-up bound, and the ticks of all events come in order of due time.
+//
+// Resolution 0 asks for the greatest accuracy. The service thread sleeps until shortly
+// before the due time, by a margin learnt from how late its own recent wake-ups were
+// (2 to 200 us), and waits out the rest on the clock, so that the tick comes within
+// about a microsecond of its due time unless the wake-up was later than the margin.
+// That costs the thread's CPU time, up to the margin for each tick; waiting on the clock
+// takes at most a quarter of the thread's time, and beyond that ticks come as for 1.
+// Meanwhile the lock is free: other events' ticks come in order, sets and kills go on.
+//
+// Resolution 1 or more lets the service save wake-ups. Ticks of events that fall due
+// within the tightest resolution among them (less what recent wake-ups were late by, and
+// less than one period of each) share one wake-up, at the due time of the last of them,
+// each late by at most its resolution plus that wake-up's own lateness. A wake-up brings
+// at most one tick of each event, so that an event's ticks never bunch; an event with no
+// other due near it ticks as soon after its due time as the system allows. TMMTimer
+// always passes 1 or more, the device's least period.
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
                              DWORD_PTR dwUser, UINT fuEvent);
 

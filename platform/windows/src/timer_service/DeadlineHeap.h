@@ -1,10 +1,12 @@
 // A binary min-heap of events by due time, which also removes any event in O(log n):
-// each event stores its own index in the heap. The heap holds pointers only and grows
-// only when an event is added, so rescheduling a tick never allocates.
+// each event stores its own index in the heap, and visits the first events in order
+// without taking them out. The heap holds pointers only and grows only when an event is
+// added, so neither rescheduling a tick nor a visit allocates.
 #pragma once
 
 #include "TimerEvent.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -18,6 +20,9 @@ public:
     TimerEvent* top() const { return items_.front(); }
 
     void push(TimerEvent* event) {
+        // A visit's frontier never holds more than every item. Grown first and in
+        // doubling steps: if it cannot grow, nothing has changed.
+        if (frontier_.capacity() <= items_.size()) frontier_.reserve(2 * items_.size() + 1);
         event->heapIndex = items_.size();
         items_.push_back(event);
         siftUp(event->heapIndex);
@@ -39,6 +44,30 @@ public:
 
     // Restores the order after the top event's due time moved later.
     void topMovedLater() { siftDown(0); }
+
+    // Calls visit(const TimerEvent&) for the events in order of due time, the top first,
+    // for as long as it returns true and events are left. Costs O(k log k) for k events
+    // visited, whatever the heap's size: it walks down from the top, keeping the
+    // frontier of items not yet visited whose parents were.
+    template <class Visit>
+    void visitInOrder(const Visit& visit) {
+        if (items_.empty()) return;
+        // A min-heap of indices on std::push_heap's max-heap: the comparison reversed.
+        const auto later = [this](std::size_t a, std::size_t b) { return before(items_[b], items_[a]); };
+        frontier_.clear();
+        frontier_.push_back(0);
+        while (!frontier_.empty()) {
+            std::pop_heap(frontier_.begin(), frontier_.end(), later);
+            const std::size_t index = frontier_.back();
+            frontier_.pop_back();
+            if (!visit(static_cast<const TimerEvent&>(*items_[index]))) return;
+            for (const std::size_t child : {2 * index + 1, 2 * index + 2}) {
+                if (child >= items_.size()) break;
+                frontier_.push_back(child);
+                std::push_heap(frontier_.begin(), frontier_.end(), later);
+            }
+        }
+    }
 
 private:
     // Ties go to the older event, so that equal due times run in the order set.
@@ -77,6 +106,7 @@ private:
     }
 
     std::vector<TimerEvent*> items_;
+    std::vector<std::size_t> frontier_;  // of visitInOrder, kept to keep its capacity
 };
 
 }  // namespace platform::timer_service

@@ -7,11 +7,26 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <optional>
 
 namespace platform::timer_service {
+
+namespace {
+
+// One step of a wait on the clock: tells the CPU that this is a spin, so that it spends
+// less power and, with hyper-threading, gives the other thread of its core more.
+inline void relaxCpu() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+}  // namespace
 
 EventScheduler& EventScheduler::instance() {
     static EventScheduler* const scheduler = [] {
@@ -29,7 +44,8 @@ EventScheduler& EventScheduler::instance() {
 }
 
 UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds period,
-                         bool periodic, LPTIMECALLBACK callback, DWORD_PTR user) {
+                         std::chrono::nanoseconds resolution, bool periodic,
+                         LPTIMECALLBACK callback, DWORD_PTR user) {
     std::unique_lock lock(mutex_);
     if (stopping_ || !startThread()) return 0;
 
@@ -41,6 +57,7 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
         event->user = user;
         event->periodic = periodic;
         event->period = period;
+        event->resolution = resolution;
         event->due = start + period;
         event->serial = ++lastSerial_;
         added = event.get();
@@ -56,7 +73,7 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
     }
 
     const UINT id = added->id;
-    const bool wake = heap_.top() == added && sleeping_;
+    const bool wake = waiting_ && added->due < waitingUntil_;
     lock.unlock();
     // After letting go, so that the woken thread does not block on the lock at once.
     if (wake) wake_.notify();
@@ -137,6 +154,35 @@ void EventScheduler::stopThread() {
     if (join) std::call_once(joined_, [this] { pthread_join(thread_, nullptr); });
 }
 
+void EventScheduler::wait(const std::optional<WakePlan>& plan, std::unique_lock<std::mutex>& lock) {
+    // A resolution-0 tick closer than the margin is waited for on the clock; one further
+    // off, by a sleep that ends the margin before it. The margin is what recent wake-ups
+    // need, within what the budget has left. The lock is free meanwhile, so that sets
+    // and kills go on, and a set() of an event due earlier ends either wait.
+    const Clock::time_point now = Clock::now();
+    const Clock::duration margin = std::min(wakeLateness_.margin(), clockWaitBudget_.available(now));
+    const bool onTheClock = plan && plan->onTheClock && plan->at - now <= margin;
+    std::optional<Clock::time_point> sleepUntil;
+    if (plan && !onTheClock) sleepUntil = plan->onTheClock ? plan->at - margin : plan->at;
+
+    const std::uint32_t generation = wake_.generation();
+    waiting_ = true;
+    waitingUntil_ = !plan ? Clock::time_point::max() : onTheClock ? plan->at : *sleepUntil;
+    lock.unlock();
+    if (onTheClock) {
+        Clock::time_point spun = now;
+        while ((spun = Clock::now()) < plan->at && wake_.generation() == generation) relaxCpu();
+        clockWaitBudget_.spend(spun - now);
+    } else {
+        wake_.sleep(generation, sleepUntil);
+        // Ended by its timeout (or by a set() just after it): a sample of lateness.
+        if (const Clock::time_point woke = Clock::now(); sleepUntil && woke >= *sleepUntil)
+            wakeLateness_.add(woke - *sleepUntil);
+    }
+    lock.lock();
+    waiting_ = false;
+}
+
 bool EventScheduler::onServiceThread() const {
     return threadStarted_ && pthread_equal(thread_, pthread_self()) != 0;
 }
@@ -150,7 +196,9 @@ void EventScheduler::forgetAfterFork() {
     runningSerial_ = 0;
     ticksDelivered_ = 0;
     killersWaiting_ = 0;
-    sleeping_ = false;
+    waiting_ = false;
+    wakeLateness_ = WakeLateness{};
+    clockWaitBudget_ = ClockWaitBudget{};
 }
 
 UINT EventScheduler::unusedId() {
@@ -168,16 +216,12 @@ void EventScheduler::run() noexcept {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         const Clock::time_point now = Clock::now();
-        if (heap_.empty() || now < heap_.top()->due) {
-            // A copy of the due time: the event may be killed and freed while we sleep.
-            std::optional<Clock::time_point> due;
-            if (!heap_.empty()) due = heap_.top()->due;
-            const std::uint32_t generation = wake_.generation();
-            sleeping_ = true;
-            lock.unlock();
-            wake_.sleep(generation, due);
-            lock.lock();
-            sleeping_ = false;
+        if (heap_.empty()) {
+            wait(std::nullopt, lock);
+            continue;
+        }
+        if (now < heap_.top()->due) {
+            wait(planWake(heap_, wakeLateness_.recent()), lock);
             continue;
         }
 

@@ -4,8 +4,9 @@
 // - every live event is in events_ and in heap_, and nowhere else;
 // - runningId_ and runningSerial_ name the event whose callback the service thread is
 //   running, or are 0; the event may be gone from events_ meanwhile;
-// - sleeping_ is true while the service thread sleeps (or is about to) until the first
-//   due time it saw, so a set() that puts an earlier event first must wake it;
+// - waiting_ is true while the service thread sleeps or waits on the clock (or is about
+//   to) until waitingUntil_, chosen from the events it saw (WakePlan.h), so a set() of an
+//   event due before then must wake it;
 // - a callback runs without the lock, so it may set and kill events itself.
 //
 // fork(): the lock is taken before and let go after it, in parent and child alike, so
@@ -15,8 +16,11 @@
 // (in a copy of a timer) names none of its own events.
 #pragma once
 
+#include "ClockWaitBudget.h"
 #include "DeadlineHeap.h"
 #include "TimerEvent.h"
+#include "WakeLateness.h"
+#include "WakePlan.h"
 #include "WakeSignal.h"
 
 #include <mmsystem.h>
@@ -27,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace platform::timer_service {
@@ -39,10 +44,11 @@ public:
     static EventScheduler& instance();
 
     // Returns the new event's identifier, or 0 when the thread cannot run (it could
-    // not start, or the service's stop has begun). Its first tick is due at start + period.
-    // Arguments are checked by the caller.
-    UINT set(Clock::time_point start, std::chrono::nanoseconds period, bool periodic,
-             LPTIMECALLBACK callback, DWORD_PTR user);
+    // not start, or the service's stop has begun). Its first tick is due at start + period,
+    // and may come up to resolution late (WakePlan.h). Arguments are checked by the caller.
+    UINT set(Clock::time_point start, std::chrono::nanoseconds period,
+             std::chrono::nanoseconds resolution, bool periodic, LPTIMECALLBACK callback,
+             DWORD_PTR user);
 
     // False for an unknown identifier. Either way, waits for a running callback of the
     // identifier unless called on the service thread itself.
@@ -55,6 +61,9 @@ private:
     EventScheduler() = default;
 
     void run() noexcept;  // an exception escaping a callback ends the process
+    // Lets go of the lock until the plan's time (without a plan, for ever), a set() of an
+    // event due earlier, or the stop; takes it back before returning.
+    void wait(const std::optional<WakePlan>& plan, std::unique_lock<std::mutex>& lock);
     bool startThread();   // under mutex_
     void stopThread();    // at main()'s stop of the services, and at exit
     bool onServiceThread() const;  // under mutex_
@@ -76,7 +85,10 @@ private:
     std::uint64_t runningSerial_ = 0;
     std::uint64_t ticksDelivered_ = 0;  // callbacks started, all events together
     unsigned killersWaiting_ = 0;
-    bool sleeping_ = false;
+    bool waiting_ = false;
+    Clock::time_point waitingUntil_{};
+    WakeLateness wakeLateness_;        // the service thread's alone
+    ClockWaitBudget clockWaitBudget_;  // the service thread's alone
     bool stopping_ = false;
 };
 

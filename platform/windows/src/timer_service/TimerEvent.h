@@ -19,6 +19,7 @@ struct TimerEvent {
     DWORD_PTR user = 0;
     bool periodic = false;
     std::chrono::nanoseconds period{};
+    std::chrono::nanoseconds resolution{};  // the lateness its caller accepts (see WakePlan.h)
     Clock::time_point due{};  // of the next tick, always on the grid start + k * period
     std::uint64_t serial = 0;  // unique for the process's life; orders equal due times
     std::size_t heapIndex = 0;  // kept by DeadlineHeap

@@ -53,14 +53,16 @@ MMRESULT WINAPI timeEndPeriod(UINT uPeriod) {
     return periods.counts.end(uPeriod) ? TIMERR_NOERROR : TIMERR_NOCANDO;
 }
 
-MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT /*uResolution: every tick comes as soon as
-                                                the kernel allows, which meets any bound*/,
-                             LPTIMECALLBACK fptc, DWORD_PTR dwUser, UINT fuEvent) {
+MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
+                             DWORD_PTR dwUser, UINT fuEvent) {
     // First thing: the schedule starts when the call does, not after the work below
     // (finding the scheduler, starting its thread, taking the lock, allocating).
     const Clock::time_point start = Clock::now();
     if (!inRange(kDeviceRange, uDelay) || !isAcceptableEvent(fptc, fuEvent)) return 0;
+    // Any resolution is taken: 0 for the greatest accuracy; a tick is never held back
+    // by a period or more, whatever the resolution (WakePlan.h).
     return EventScheduler::instance().set(start, std::chrono::milliseconds(uDelay),
+                                          std::chrono::milliseconds(uResolution),
                                           (fuEvent & TIME_PERIODIC) != 0, fptc, dwUser);
 }
 

@@ -1,0 +1,403 @@
+// The resolution section (Linux): what the resolution given to timeSetEvent buys and what
+// it costs, for one event and for ten a phase apart, next to the kernel's limit for as
+// many schedules in the same round.
+//
+// Its method, for vCPUs whose speed differs by up to 2x from one moment to the next: the
+// kinds run one after another in a fixed order, round by round, so that each round holds
+// every kind under about the same conditions; a kind's ratio to the kernel is taken
+// within each round, and the report gives the median of those ratios over the rounds,
+// and the median of each figure. Pin the process to one CPU with --cpu to take the
+// choice of CPU out as well.
+//
+// It runs its own kinds rather than runKind's: a run here holds one or ten events, and
+// its CPU time and wake-ups are the ticking thread's over all of them.
+#include "Sections.h"
+#include "Statistics.h"
+#include "TickRecorder.h"
+
+#include <mmsystem.h>
+#include <platform/TimingThread.h>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+constexpr std::array<UINT, 3> kResolutions{0, 1, 5};
+constexpr std::array<std::size_t, 2> kEventCounts{1, 10};
+
+// What the ticking thread has spent by now, read on it: its CPU time, and its voluntary
+// context switches, one for every time it went to sleep, so its wake-ups.
+struct ThreadMark {
+    Nanoseconds at = 0;
+    Nanoseconds cpu = 0;
+    long wakeUps = 0;
+};
+
+ThreadMark markHere() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {monotonicNow(), threadCpuNow(), usage.ru_nvcsw};
+}
+
+// One kind's run in one round: a recorder for each event's ticks, and marks of the
+// ticking thread at the first tick of all and at the last one wanted.
+class Run {
+public:
+    Run(std::size_t events, Nanoseconds delay, std::size_t ticksPerEvent)
+        : wantedTotal_(events * ticksPerEvent) {
+        for (std::size_t event = 0; event < events; ++event) {
+            recorders_.push_back(std::make_unique<TickRecorder>(ticksPerEvent, delay));
+            slots_.push_back({this, event});
+        }
+    }
+
+    std::size_t events() const { return recorders_.size(); }
+    TickRecorder& recorder(std::size_t event) { return *recorders_[event]; }
+    DWORD_PTR user(std::size_t event) { return reinterpret_cast<DWORD_PTR>(&slots_[event]); }
+
+    // On the ticking thread.
+    void tick(std::size_t event) noexcept {
+        recorders_[event]->record();
+        const std::size_t total = total_.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (total == 1) first_ = markHere();
+        if (total == wantedTotal_) last_ = markHere();
+    }
+
+    static void CALLBACK onTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+        const Slot& slot = *reinterpret_cast<const Slot*>(user);
+        slot.run->tick(slot.event);
+    }
+
+    // Each event's recorder, until its last wanted tick or the deadline, then settled.
+    void waitAndSettle(const Schedule& schedule, Nanoseconds start) {
+        for (auto& recorder : recorders_) recorder->waitUntilDone(deadlineFor(schedule, start));
+        for (auto& recorder : recorders_) recorder->settle();
+    }
+
+    // Read once the timer has stopped.
+    bool complete() const { return total_.load() >= wantedTotal_; }
+    const ThreadMark& first() const { return first_; }
+    const ThreadMark& last() const { return last_; }
+
+private:
+    struct Slot {
+        Run* run;
+        std::size_t event;
+    };
+    std::vector<std::unique_ptr<TickRecorder>> recorders_;
+    std::vector<Slot> slots_;
+    const std::size_t wantedTotal_;
+    std::atomic<std::size_t> total_{0};
+    ThreadMark first_, last_;
+};
+
+// The service: the events set a tenth of the delay apart (for one event, at once).
+std::string runServiceEvents(Run& run, const Schedule& schedule, UINT resolution) {
+    const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
+    const Nanoseconds first = monotonicNow();
+    std::vector<UINT> ids;
+    for (std::size_t event = 0; event < run.events(); ++event) {
+        const Nanoseconds at = first + static_cast<Nanoseconds>(event) * delay / static_cast<Nanoseconds>(run.events());
+        while (monotonicNow() < at) {
+        }
+        const Nanoseconds start = monotonicNow();
+        run.recorder(event).setStart(start);
+        const UINT id = timeSetEvent(schedule.delayMs, resolution, &Run::onTick, run.user(event),
+                                     TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+        run.recorder(event).setStartCallTook(monotonicNow() - start);
+        if (id == 0) {
+            for (const UINT set : ids) timeKillEvent(set);
+            return "timeSetEvent refused the schedule";
+        }
+        ids.push_back(id);
+    }
+    run.waitAndSettle(schedule, first);
+    for (const UINT id : ids) timeKillEvent(id);
+    return {};
+}
+
+// The limit: one thread in clock_nanosleep until each due time of every schedule in turn,
+// set up as the service thread is.
+std::string runKernelEvents(Run& run, const Schedule& schedule) {
+    const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
+    const auto events = static_cast<Nanoseconds>(run.events());
+    std::atomic<bool> stop{false};
+    std::atomic<Nanoseconds> started{0};
+    std::thread ticker([&] {
+        platform::becomeTimingThread();
+        const Nanoseconds start = monotonicNow();
+        for (std::size_t event = 0; event < run.events(); ++event) {
+            run.recorder(event).setStart(start + static_cast<Nanoseconds>(event) * delay / events);
+        }
+        started.store(start, std::memory_order_release);
+        started.notify_one();
+        for (Nanoseconds k = 1; !stop.load(std::memory_order_relaxed); ++k) {
+            for (std::size_t event = 0; event < run.events(); ++event) {
+                const Nanoseconds due = start + static_cast<Nanoseconds>(event) * delay / events + k * delay;
+                const timespec until{static_cast<time_t>(due / 1'000'000'000), static_cast<long>(due % 1'000'000'000)};
+                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+                }
+                run.tick(event);
+            }
+        }
+    });
+    started.wait(0, std::memory_order_acquire);
+    run.waitAndSettle(schedule, started.load(std::memory_order_acquire));
+    stop.store(true, std::memory_order_relaxed);
+    ticker.join();
+    return {};
+}
+
+// What one run gave, over all its events.
+struct RunFigures {
+    bool ran = false;
+    double medianUs = 0, p99Us = 0;
+    double cpuPercent = 0;       // of one core, ticking thread
+    double wakeUpsPerSecond = 0;
+    std::size_t early = 0;
+    std::int64_t lost = 0;
+    double driftUs = 0;          // by medians, averaged over the events
+    ThreadClass threadClass;
+};
+
+RunFigures figuresOfRun(Run& run) {
+    RunFigures figures;
+    if (!run.complete()) return figures;  // a failed or stalled run counts in no median
+    std::vector<Nanoseconds> lateness;
+    for (std::size_t event = 0; event < run.events(); ++event) {
+        const TickRecorder& recorder = run.recorder(event);
+        const Figures each = figuresOf(recorder);
+        figures.early += each.early;
+        figures.lost += each.lost;
+        figures.driftUs += each.driftOfMediansUs / static_cast<double>(run.events());
+        const std::vector<Nanoseconds> sorted = sortedLateness(recorder);
+        lateness.insert(lateness.end(), sorted.begin(), sorted.end());
+    }
+    std::sort(lateness.begin(), lateness.end());
+    figures.medianUs = static_cast<double>(percentile(lateness, 0.5)) / 1000.0;
+    figures.p99Us = static_cast<double>(percentile(lateness, 0.99)) / 1000.0;
+    const auto window = static_cast<double>(run.last().at - run.first().at);
+    if (window > 0) {
+        figures.cpuPercent = 100.0 * static_cast<double>(run.last().cpu - run.first().cpu) / window;
+        figures.wakeUpsPerSecond = 1e9 * static_cast<double>(run.last().wakeUps - run.first().wakeUps) / window;
+    }
+    figures.threadClass = run.recorder(0).threadClass();
+    figures.ran = true;
+    return figures;
+}
+
+// A row of the table: the kernel (resolution empty) or the service at one resolution,
+// for a number of events, with each round's figures.
+struct Row {
+    std::size_t events;
+    std::optional<UINT> resolution;
+    std::vector<RunFigures> rounds;
+    std::vector<std::string> failures;
+
+    std::string name() const {
+        return resolution ? "service, resolution " + std::to_string(*resolution) : std::string("kernel");
+    }
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return std::nan("");
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+using Field = std::function<double(const RunFigures&)>;
+
+double medianOf(const Row& row, const Field& field) {
+    std::vector<double> values;
+    for (const RunFigures& round : row.rounds) {
+        if (round.ran) values.push_back(field(round));
+    }
+    return median(values);
+}
+
+// The median over the rounds of the row's figure divided by the kernel's of that round.
+double medianRatio(const Row& row, const Row& kernel, const Field& field) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < row.rounds.size() && round < kernel.rounds.size(); ++round) {
+        const RunFigures& ours = row.rounds[round];
+        const RunFigures& limit = kernel.rounds[round];
+        if (ours.ran && limit.ran && field(limit) > 0) ratios.push_back(field(ours) / field(limit));
+    }
+    return median(ratios);
+}
+
+std::string fixed(double value, int decimals) {
+    if (std::isnan(value)) return "n/a";
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(decimals) << value;
+    return text.str();
+}
+
+const Field kMedian = [](const RunFigures& f) { return f.medianUs; };
+const Field kP99 = [](const RunFigures& f) { return f.p99Us; };
+const Field kCpu = [](const RunFigures& f) { return f.cpuPercent; };
+const Field kWakeUps = [](const RunFigures& f) { return f.wakeUpsPerSecond; };
+const Field kDrift = [](const RunFigures& f) { return f.driftUs; };
+
+std::int64_t totalOf(const Row& row, const std::function<std::int64_t(const RunFigures&)>& field) {
+    std::int64_t total = 0;
+    for (const RunFigures& round : row.rounds) total += round.ran ? field(round) : 0;
+    return total;
+}
+
+std::string loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// "0.05x <= 0.25x: met"
+std::string verdict(bool met) { return met ? "met" : "NOT met"; }
+
+void printTargets(std::ostream& out, const std::vector<Row>& rows, const Schedule& schedule) {
+    const auto find = [&](std::size_t events, std::optional<UINT> resolution) -> const Row& {
+        return *std::find_if(rows.begin(), rows.end(), [&](const Row& row) {
+            return row.events == events && row.resolution == resolution;
+        });
+    };
+    const auto cleanly = [](const Row& row) {
+        const std::int64_t early = totalOf(row, [](const RunFigures& f) { return static_cast<std::int64_t>(f.early); });
+        const std::int64_t lost = totalOf(row, [](const RunFigures& f) { return f.lost; });
+        return "early " + std::to_string(early) + ", lost " + std::to_string(lost) + ": " +
+               verdict(early == 0 && lost == 0);
+    };
+    // No drift: the lateness of the last tenth of the ticks, by medians, within 10 us of
+    // the first tenth's, or within the kernel's own drift in the same rounds, which
+    // shows how far a noisy machine moves lateness over a run.
+    const auto noDrift = [&](const Row& row) {
+        const double drift = medianOf(row, kDrift);
+        const double bound = std::max(10.0, std::abs(medianOf(find(row.events, std::nullopt), kDrift)));
+        return "drift " + fixed(drift, 2) + " us within +-" + fixed(bound, 1) + " us: " +
+               verdict(std::abs(drift) <= bound);
+    };
+    const Row& kernel1 = find(1, std::nullopt);
+    const Row& zero1 = find(1, 0u);
+    const Row& one1 = find(1, 1u);
+    const Row& one10 = find(10, 1u);
+    const double zeroMedian = medianRatio(zero1, kernel1, kMedian);
+    const double zeroP99 = medianRatio(zero1, kernel1, kP99);
+    const double zeroCpu = medianOf(zero1, kCpu);
+    const double oneMedian = medianRatio(one1, kernel1, kMedian);
+    const double oneP99 = medianRatio(one1, kernel1, kP99);
+    const double sharedWakeUps = medianOf(one10, kWakeUps);
+    const double sharedP99 = medianOf(one10, kP99);
+    const double resolutionUs = 1000.0;
+
+    out << "Targets" << (schedule.delayMs == 1 ? "" : " (stated for delay 1 ms; this run's is not)") << ":\n\n"
+        << "- resolution 0, one event: median " << fixed(zeroMedian, 2) << "x <= 0.25x: "
+        << verdict(zeroMedian <= 0.25) << "; p99 " << fixed(zeroP99, 2) << "x <= 1x: " << verdict(zeroP99 <= 1)
+        << "; CPU " << fixed(zeroCpu, 2) << " % <= 5 % of a core: " << verdict(zeroCpu <= 5) << "; "
+        << noDrift(zero1) << "; " << cleanly(zero1) << '\n'
+        << "- resolution 1, ten events a phase apart: " << fixed(sharedWakeUps, 0)
+        << " wake-ups/s < 2500: " << verdict(sharedWakeUps < 2500) << "; p99 " << fixed(sharedP99, 1)
+        << " us <= the resolution, 1000 us: " << verdict(sharedP99 <= resolutionUs) << " (the kernel's for ten: "
+        << fixed(medianOf(find(10, std::nullopt), kP99), 1) << " us); " << noDrift(one10)
+        << "; " << cleanly(one10) << '\n'
+        << "- resolution 1, one event: median " << fixed(oneMedian, 2) << "x <= 1.1x: "
+        << verdict(oneMedian <= 1.1) << "; p99 " << fixed(oneP99, 2) << "x <= 1.5x: " << verdict(oneP99 <= 1.5)
+        << "; " << cleanly(one1) << "\n\n";
+}
+
+}  // namespace
+
+void runResolution(const Schedule& schedule) {
+    std::ostream& out = std::cout;
+    const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
+    // Each round runs every kind for the schedule's ticks per event, so keep them few.
+    const std::size_t ticks = schedule.ticks;
+    std::vector<Row> rows;
+    for (const std::size_t events : kEventCounts) {
+        rows.push_back({events, std::nullopt, {}, {}});
+        for (const UINT resolution : kResolutions) rows.push_back({events, resolution, {}, {}});
+    }
+
+    const std::string loadBefore = loadAverage();
+    for (unsigned round = 0; round < schedule.rounds; ++round) {
+        std::cerr << "resolution: round " << round + 1 << " of " << schedule.rounds << "...\n";
+        for (Row& row : rows) {
+            Run run(row.events, delay, ticks);
+            const std::string failure =
+                row.resolution ? runServiceEvents(run, schedule, *row.resolution) : runKernelEvents(run, schedule);
+            if (!failure.empty()) row.failures.push_back(failure);
+            row.rounds.push_back(figuresOfRun(run));
+        }
+    }
+    const std::string loadAfter = loadAverage();
+
+    out << "## Resolution\n\n"
+        << schedule.rounds << (schedule.rounds == 1 ? " round" : " rounds") << " of " << ticks
+        << " ticks per event at delay " << schedule.delayMs
+        << " ms; in each round the kinds ran once each, in the order below. Ten events are set a tenth of the"
+           " delay apart. Load average before "
+        << loadBefore << ", after " << loadAfter << "."
+        << (schedule.rounds < 10 ? " Fewer than ten rounds: their medians are not to be relied on." : "") << "\n\n"
+        << "| events | kind | median us | p99 us | CPU % of a core | wake-ups/s | early | lost | drift us | "
+           "median x | p99 x | CPU x | class |\n"
+        << "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
+    for (const Row& row : rows) {
+        const Row& kernel = *std::find_if(rows.begin(), rows.end(), [&](const Row& each) {
+            return each.events == row.events && !each.resolution;
+        });
+        const RunFigures* ran = nullptr;
+        for (const RunFigures& round : row.rounds) ran = round.ran ? &round : ran;
+        out << "| " << row.events << " | " << row.name() << " | " << fixed(medianOf(row, kMedian), 1) << " | "
+            << fixed(medianOf(row, kP99), 1) << " | " << fixed(medianOf(row, kCpu), 2) << " | "
+            << fixed(medianOf(row, kWakeUps), 0) << " | "
+            << totalOf(row, [](const RunFigures& f) { return static_cast<std::int64_t>(f.early); }) << " | "
+            << totalOf(row, [](const RunFigures& f) { return f.lost; }) << " | " << fixed(medianOf(row, kDrift), 2)
+            << " | " << fixed(medianRatio(row, kernel, kMedian), 2) << " | " << fixed(medianRatio(row, kernel, kP99), 2)
+            << " | " << fixed(medianRatio(row, kernel, kCpu), 2) << " | "
+            << (ran ? describe(ran->threadClass) : std::string("n/a")) << " |\n";
+    }
+    out << "\nFigures: the median over the rounds of each round's figure; early and lost: the total over the"
+           " rounds. Lateness over the ticks of all events of a run; CPU and wake-ups (voluntary context"
+           " switches) of the ticking thread from the first tick to the last; drift by the medians of each"
+           " event's first and last tenth. x: the median of the per-round ratios to the kernel's figure for as"
+           " many events.\n\n";
+    // Where the class was refused, the limit and the service are both normal threads;
+    // the header says how to grant it.
+    const bool refused = std::any_of(rows.begin(), rows.end(), [](const Row& row) {
+        return std::any_of(row.rounds.begin(), row.rounds.end(),
+                           [](const RunFigures& f) { return f.ran && f.threadClass.policy != SCHED_FIFO; });
+    });
+    if (refused) {
+        out << "The real-time class was refused: every kind ran in the normal class, whose tails grow by"
+               " milliseconds under load. How to grant it: see the header.\n\n";
+    }
+    for (const Row& row : rows) {
+        if (!row.failures.empty()) {
+            out << "- " << row.events << " x " << row.name() << " failed in " << row.failures.size()
+                << " rounds: " << row.failures.front() << '\n';
+        }
+    }
+    printTargets(out, rows, schedule);
+}
+
+}  // namespace bench
