@@ -23,33 +23,43 @@ desktop_alive() {
     [ -s "$state/display" ] && DISPLAY=$(cat "$state/display") wmctrl -m >/dev/null 2>&1
 }
 
+# Starts Xvfb and openbox for the state folder; false if either does not come up.
+start_x() {
+    local state=$1 deadline
+    : >"$state/display"
+    # Xvfb picks a free display itself and writes its number once it is ready.
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+        3>"$state/display.new" </dev/null >/dev/null 2>&1 9>&- &
+    echo $! >"$state/xvfb.pid"
+    deadline=$((SECONDS + 60))
+    until [ -s "$state/display.new" ]; do
+        [ $SECONDS -lt $deadline ] || { echo "Xvfb did not start" >&2; return 1; }
+        sleep 0.1
+    done
+    echo ":$(head -n 1 "$state/display.new")" >"$state/display"
+    rm -f "$state/display.new"
+    DISPLAY=$(cat "$state/display") setsid openbox --sm-disable </dev/null >/dev/null 2>&1 9>&- &
+    echo $! >"$state/openbox.pid"
+    deadline=$((SECONDS + 60))
+    until DISPLAY=$(cat "$state/display") wmctrl -m >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || { echo "openbox did not start" >&2; return 1; }
+        sleep 0.1
+    done
+}
+
 # Starts whatever of the desktop is not running; the caller holds the state's lock on
 # file descriptor 9, which what it starts must not inherit, or the lock would stay held.
 desktop_start() {
     local build=$1 loader=$2 state
     state=$(desktop_state "$build")
-    if ! desktop_alive "$state"; then
+    local attempt
+    for attempt in 1 2 3; do
+        desktop_alive "$state" && break
+        # Now and then under load a fresh X server is not yet, or no longer, reachable
+        # when openbox starts: then both start again.
         desktop_stop "$build"
-        : >"$state/display"
-        # Xvfb picks a free display itself and writes its number once it is ready.
-        setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
-            3>"$state/display.new" </dev/null >/dev/null 2>&1 9>&- &
-        echo $! >"$state/xvfb.pid"
-        local deadline=$((SECONDS + 60))
-        until [ -s "$state/display.new" ]; do
-            [ $SECONDS -lt $deadline ] || { echo "Xvfb did not start" >&2; return 1; }
-            sleep 0.1
-        done
-        echo ":$(head -n 1 "$state/display.new")" >"$state/display"
-        rm -f "$state/display.new"
-        DISPLAY=$(cat "$state/display") setsid openbox --sm-disable </dev/null >/dev/null 2>&1 9>&- &
-        echo $! >"$state/openbox.pid"
-        deadline=$((SECONDS + 60))
-        until DISPLAY=$(cat "$state/display") wmctrl -m >/dev/null 2>&1; do
-            [ $SECONDS -lt $deadline ] || { echo "openbox did not start" >&2; return 1; }
-            sleep 0.1
-        done
-    fi
+        start_x "$state" || [ "$attempt" -lt 3 ] || return 1
+    done
     export DISPLAY
     DISPLAY=$(cat "$state/display")
     if [ ! -f "$WINEPREFIX/system.reg" ]; then

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr DWORD kDeadline = 30'000;  // ms, for anything to appear or end
+constexpr DWORD kDeadline = 60'000;  // ms, for anything to appear or end, generous under load
 
 [[noreturn]] void fail(const std::string& what) {
     std::printf("FAIL: %s\n", what.c_str());
