@@ -9,9 +9,7 @@ program=$1
 
 source "$(dirname "$0")/common.sh"
 
-"$program" &
-app=$!
-trap 'kill "$app" 2>/dev/null || true' EXIT
+start_program "$program"
 
 window=$(visible_window Form1)
 # At 96 dpi the Delay field stands at 64,38 and "Enable" at 6,90.

@@ -10,9 +10,7 @@ title=${title%.*}
 
 source "$(dirname "$0")/common.sh"
 
-"$program" &
-app=$!
-trap 'kill "$app" 2>/dev/null || true' EXIT
+start_program "$program"
 
 box=$(visible_window "$title")
 echo "box $title: $(xdotool getwindowgeometry "$box" | tr '\n' ' ')"

@@ -23,6 +23,14 @@ expect_clean_exit() {
     [ "$status" -eq 0 ] || fail "exit code $status"
 }
 
+# Starts the program under test in the background as $app, and kills it when the test
+# ends early; expect_clean_exit waits for its own end.
+start_program() {
+    "$@" &
+    app=$!
+    trap 'kill "$app" 2>/dev/null || true' EXIT
+}
+
 # Waits for a visible window with exactly this title and prints its id; fails if none
 # appears.
 visible_window() {

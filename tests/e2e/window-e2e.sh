@@ -9,9 +9,7 @@ scenario=$2
 
 source "$(dirname "$0")/common.sh"
 
-"$program" &
-app=$!
-trap 'kill "$app" 2>/dev/null || true' EXIT
+start_program "$program"
 
 window=$(visible_window Form1)
 echo "window Form1: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
