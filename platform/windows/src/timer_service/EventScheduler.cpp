@@ -154,12 +154,12 @@ void EventScheduler::stopThread() {
     if (join) std::call_once(joined_, [this] { pthread_join(thread_, nullptr); });
 }
 
-void EventScheduler::wait(const std::optional<WakePlan>& plan, std::unique_lock<std::mutex>& lock) {
+void EventScheduler::wait(Clock::time_point now, const std::optional<WakePlan>& plan,
+                          std::unique_lock<std::mutex>& lock) {
     // A resolution-0 tick closer than the margin is waited for on the clock; one further
     // off, by a sleep that ends the margin before it. The margin is what recent wake-ups
     // need, within what the budget has left. The lock is free meanwhile, so that sets
     // and kills go on, and a set() of an event due earlier ends either wait.
-    const Clock::time_point now = Clock::now();
     const Clock::duration margin = std::min(wakeLateness_.margin(), clockWaitBudget_.available(now));
     const bool onTheClock = plan && plan->onTheClock && plan->at - now <= margin;
     std::optional<Clock::time_point> sleepUntil;
@@ -217,11 +217,11 @@ void EventScheduler::run() noexcept {
     while (!stopping_) {
         const Clock::time_point now = Clock::now();
         if (heap_.empty()) {
-            wait(std::nullopt, lock);
+            wait(now, std::nullopt, lock);
             continue;
         }
         if (now < heap_.top()->due) {
-            wait(planWake(heap_, wakeLateness_.recent()), lock);
+            wait(now, planWake(heap_, wakeLateness_.recent()), lock);
             continue;
         }
 

@@ -62,8 +62,10 @@ private:
 
     void run() noexcept;  // an exception escaping a callback ends the process
     // Lets go of the lock until the plan's time (without a plan, for ever), a set() of an
-    // event due earlier, or the stop; takes it back before returning.
-    void wait(const std::optional<WakePlan>& plan, std::unique_lock<std::mutex>& lock);
+    // event due earlier, or the stop; takes it back before returning. now: the clock as
+    // the caller last read it, under the lock.
+    void wait(Clock::time_point now, const std::optional<WakePlan>& plan,
+              std::unique_lock<std::mutex>& lock);
     bool startThread();   // under mutex_
     void stopThread();    // at main()'s stop of the services, and at exit
     bool onServiceThread() const;  // under mutex_
