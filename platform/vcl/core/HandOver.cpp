@@ -67,8 +67,9 @@ void THandOver::WokenUp() {
     if (now < FNextDelivery) {
         // Delivered less than a frame ago: the rest waits for the frame's end. The
         // wake-up stays marked as posted, so producers post nothing meanwhile.
+        // FWaker changes only on this thread: no lock, which would hold up every
+        // producer while the timer starts.
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(FNextDelivery - now);
-        const std::lock_guard lock(FLock);
         if (FWaker) FWaker->StartFrameTimer(wait);
         return;
     }

@@ -79,7 +79,9 @@ private:
 
     std::mutex FLock;
     std::vector<TEntry> FPending;  // guarded by FLock
-    std::unique_ptr<THandOverWaker> FWaker;  // guarded by FLock
+    // Written by Attach and Detach on the window's thread, under FLock; read under it
+    // by producers, and without it on the window's thread.
+    std::unique_ptr<THandOverWaker> FWaker;
     bool FWakeUpPosted = false;    // guarded by FLock: a wake-up or the frame timer is on its way
     std::vector<TEntry> FRunning;  // window's thread only
     std::size_t FNext = 0;         // window's thread only: the next of FRunning to run
