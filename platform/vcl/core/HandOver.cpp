@@ -44,11 +44,6 @@ void THandOver::Attach(std::unique_ptr<THandOverWaker> waker) {
     if (!FPending.empty()) PostWakeUp();
 }
 
-bool THandOver::Attached() {
-    const std::lock_guard lock(FLock);
-    return FWaker != nullptr;
-}
-
 void THandOver::Detach() {
     std::unique_ptr<THandOverWaker> waker;
     {

@@ -56,7 +56,6 @@ public:
     // delivering and destroys the waker (with whatever it had posted).
     void Attach(std::unique_ptr<THandOverWaker> waker);
     void Detach();
-    bool Attached();
 
     // Runs every call queued so far, now, whatever the pacing. Window's thread only.
     void DeliverNow();

@@ -10,7 +10,6 @@ namespace vcl {
 
 struct TBounds {
     int Left, Top, Width, Height;
-    bool operator==(const TBounds&) const = default;
 };
 
 // The control's designed bounds at the screen's density (designDpi > 0).

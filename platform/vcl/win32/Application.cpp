@@ -58,13 +58,12 @@ void DispatchThreadMessage(MSG& message) {
     DispatchMessageW(&message);
 }
 
-bool ProcessMessages() {
+void ProcessMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) return false;
+        if (message.message == WM_QUIT) return;
         DispatchThreadMessage(message);
     }
-    return true;
 }
 
 String ProgramPath() {

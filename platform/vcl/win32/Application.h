@@ -13,8 +13,8 @@ void EnsureApplication();
 // is for one of the library's forms, so that Tab, Space and Return work as in a dialog.
 void DispatchThreadMessage(MSG& message);
 
-// Handles every message waiting for this thread, without waiting for more. False once
-// a WM_QUIT has come, which it takes.
-bool ProcessMessages();
+// Handles every message waiting for this thread, without waiting for more; stops at a
+// WM_QUIT, which it takes.
+void ProcessMessages();
 
 }  // namespace vcl

@@ -6,7 +6,7 @@
 namespace vcl {
 
 // Registers a window class of this module once; later calls do nothing.
-void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background = nullptr);
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure);
 
 // The hidden top-level window that holds the windows of controls on no parent (a
 // message-only window would make its children message-only too).
