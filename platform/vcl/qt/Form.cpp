@@ -4,7 +4,6 @@
 #include "FormFont.h"
 #include "FormState.h"
 #include "Layout.h"
-#include "Scaling.h"
 
 #include <vcl/Forms.h>
 #include <vcl/StdCtrls.h>
@@ -34,9 +33,8 @@ public:
     // control would not show whole.
     void FitOuterSize() {
         FFrame = FrameMargins();
-        const int screenDpi = ScreenPixelsPerInch();
-        const QSize designed(MulDiv(FForm.Width, screenDpi, FForm.PixelsPerInch) - FFrame.left() - FFrame.right(),
-                             MulDiv(FForm.Height, screenDpi, FForm.PixelsPerInch) - FFrame.top() - FFrame.bottom());
+        const TBounds outer = ScaledBounds(FForm, ScreenPixelsPerInch(), FForm.PixelsPerInch);
+        const QSize designed(outer.Width - FFrame.left() - FFrame.right(), outer.Height - FFrame.top() - FFrame.bottom());
         const QSize client = designed.expandedTo(ControlsExtent());
         if (size() != client) resize(client);
     }
@@ -139,8 +137,8 @@ void RealiseForm(TForm& form) {
 
 void PlaceFormWindow(TForm& form) {
     TFormWindow& window = WindowOf(form);
-    window.move(MulDiv(form.Left, ScreenPixelsPerInch(), form.PixelsPerInch),
-                MulDiv(form.Top, ScreenPixelsPerInch(), form.PixelsPerInch));
+    const TBounds bounds = ScaledBounds(form, ScreenPixelsPerInch(), form.PixelsPerInch);
+    window.move(bounds.Left, bounds.Top);
     window.FitOuterSize();
 }
 

@@ -7,7 +7,6 @@
 #include "FormState.h"
 #include "Handle.h"
 #include "Layout.h"
-#include "Scaling.h"
 
 #include <vcl/Forms.h>
 #include <vcl/StdCtrls.h>
@@ -249,11 +248,8 @@ void RealiseForm(TForm& form) {
 void PlaceFormWindow(TForm& form) {
     const HWND window = HandleOf(form);
     if (!window) return;
-    const int screenDpi = ScreenPixelsPerInch();
-    const int designDpi = form.PixelsPerInch;
-    auto scale = [&](int value) { return MulDiv(value, screenDpi, designDpi); };
-    SetWindowPos(window, nullptr, scale(form.Left), scale(form.Top), scale(form.Width), scale(form.Height),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const TBounds bounds = ScaledBounds(form, ScreenPixelsPerInch(), form.PixelsPerInch);
+    SetWindowPos(window, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height, SWP_NOZORDER | SWP_NOACTIVATE);
     GrowToShowControls(form);
 }
 
