@@ -5,10 +5,16 @@
 
 #include <vcl/Forms.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace vcl {
+
+class THandOverWaker;
+
+// The hand-over's waker, made on the window's thread, whose event loop it posts to.
+std::unique_ptr<THandOverWaker> MakeHandOverWaker();
 
 // The bytes of the form resource of that name (a class name in capitals), or nothing
 // when the program holds no such resource.

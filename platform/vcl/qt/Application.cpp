@@ -4,7 +4,6 @@
 #include "Backend.h"
 #include "DisplayServer.h"
 #include "HandOver.h"
-#include "HandOverWaker.h"
 #include "ModalBox.h"
 
 #include <vcl/Forms.h>

@@ -1,4 +1,7 @@
-#include "HandOverWaker.h"
+// The hand-over's waker on Qt: a posted event wakes the window's thread, a precise
+// single-shot timer ends a frame.
+#include "Backend.h"
+#include "HandOver.h"
 
 #include <QCoreApplication>
 #include <QEvent>

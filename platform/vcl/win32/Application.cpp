@@ -7,7 +7,6 @@
 #include "Backend.h"
 #include "Handle.h"
 #include "HandOver.h"
-#include "HandOverWaker.h"
 #include "OwnedBoxes.h"
 
 #include <vcl/Forms.h>

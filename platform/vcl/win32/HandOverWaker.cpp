@@ -1,7 +1,9 @@
-#include "HandOverWaker.h"
-
+// The hand-over's waker on Win32: a message posted to a message-only window of the
+// window's thread wakes it, and a timer of that window ends a frame.
+#include "Backend.h"
 #include "Desktop.h"
 #include "Dispatch.h"
+#include "HandOver.h"
 
 #include <vcl/SysUtils.h>
 
