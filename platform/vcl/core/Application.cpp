@@ -1,8 +1,9 @@
-// The parts of the application object that are the same on every desktop; its
-// Initialize, Run and teardown are the backend's.
+// The application object, the same on every desktop; what its life does there (the
+// desktop application, the boxes, the event loop) is the backend's.
 #include "ApplicationText.h"
 #include "Backend.h"
 #include "FormState.h"
+#include "HandOver.h"
 
 #include <vcl/Forms.h>
 #include <vcl/Published.h>
@@ -16,6 +17,40 @@ TApplication* const Application = new TApplication;
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() { TearDown(); }
+
+void TApplication::Initialize() {
+    if (FInitialized) return;
+    vcl::StartDesktop();
+    vcl::THandOver::Instance().Attach(vcl::MakeHandOverWaker());
+    vcl::TakeOverBoxes(true);
+    if (!FTearDownRegistered) {
+        FTearDownRegistered = true;
+        vcl::AtProgramEnd([] {
+            Application->FTearDownRegistered = false;
+            Application->TearDown();
+        });
+    }
+    // Last: what failed before is tried again by the next call.
+    FInitialized = true;
+}
+
+void TApplication::TearDown() {
+    if (!FInitialized) return;
+    // The forms first, while the desktop they live on still exists.
+    DestroyComponents();
+    FMainForm = nullptr;
+    vcl::THandOver::Instance().Detach();
+    vcl::TakeOverBoxes(false);
+    vcl::EndDesktop();
+    FInitialized = false;
+}
+
+void TApplication::Run() {
+    EnsureInitialized();
+    if (!FMainForm) return;
+    FMainForm->Show();
+    vcl::RunEventLoop();
+}
 
 void TApplication::EnsureInitialized() { Initialize(); }
 

@@ -39,4 +39,27 @@ void PlaceFormWindow(TForm& form);
 // The program file's path, for the application's default title; empty when unknown.
 String ProgramPath();
 
+// The application's life on the desktop. TApplication::Initialize calls StartDesktop,
+// starts the hand-over, then calls TakeOverBoxes(true); its teardown destroys the
+// forms, stops the hand-over, then calls TakeOverBoxes(false) and EndDesktop.
+
+// Makes the desktop application, or readies the process for the desktop. Where there
+// is no desktop to show on, it says so in one line on standard error and ends the
+// program with exit code 1.
+void StartDesktop();
+
+// Ends what StartDesktop made; the forms are gone by then.
+void EndDesktop();
+
+// True: MessageBoxA's boxes show on the desktop from now on, as the form library
+// shows them; false: as they did before.
+void TakeOverBoxes(bool take);
+
+// Has tearDown run once, when the program is done: after WinMain returns and before
+// static destruction.
+void AtProgramEnd(void (*tearDown)());
+
+// Handles the desktop's events until the main form closes.
+void RunEventLoop();
+
 }  // namespace vcl

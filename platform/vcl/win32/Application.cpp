@@ -1,12 +1,11 @@
-// The application object on Win32. Initialize makes the process aware of the screen's
-// density (so that LOGPIXELSY is the screen's own and forms scale themselves), starts
-// the hand-over and has boxes owned by the window; Run is the message loop; the
-// teardown runs at exit, once WinMain has returned, before static destruction.
+// The application's life on Win32: the process is made aware of the screen's density
+// (so that LOGPIXELSY is the screen's own and forms scale themselves), boxes are owned
+// by the window, the event loop is the message loop, and the teardown runs at exit,
+// once WinMain has returned, before static destruction.
 #include "Application.h"
 
 #include "Backend.h"
 #include "Handle.h"
-#include "HandOver.h"
 #include "OwnedBoxes.h"
 
 #include <vcl/Forms.h>
@@ -14,37 +13,21 @@
 #include <cstdlib>
 #include <string>
 
-void TApplication::Initialize() {
-    if (FInitialized) return;
-    FInitialized = true;
-    SetProcessDPIAware();
-    vcl::THandOver::Instance().Attach(vcl::MakeHandOverWaker());
-    vcl::OwnBoxes(true);
-    if (!FTearDownRegistered) {
-        FTearDownRegistered = true;
-        std::atexit([] { Application->TearDown(); });
-    }
-}
+namespace vcl {
 
-void TApplication::TearDown() {
-    if (!FInitialized) return;
-    DestroyComponents();
-    FMainForm = nullptr;
-    vcl::THandOver::Instance().Detach();
-    vcl::OwnBoxes(false);
-    FInitialized = false;
-}
+void StartDesktop() { SetProcessDPIAware(); }
 
-void TApplication::Run() {
-    EnsureInitialized();
-    if (!FMainForm) return;
-    FMainForm->Show();
+void EndDesktop() {}
+
+void TakeOverBoxes(bool take) { OwnBoxes(take); }
+
+void AtProgramEnd(void (*tearDown)()) { std::atexit(tearDown); }
+
+void RunEventLoop() {
     // Closing the main form posts WM_QUIT.
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) vcl::DispatchThreadMessage(message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchThreadMessage(message);
 }
-
-namespace vcl {
 
 void EnsureApplication() { Application->Initialize(); }
 

@@ -118,7 +118,6 @@ private:
     bool FTitleSet = false;
     bool FInitialized = false;
     bool FTearDownRegistered = false;
-    bool FOwnsDesktopApplication = false;
 
 public:
     // The caption of the exception box; by default the program file's name
