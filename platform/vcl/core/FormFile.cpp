@@ -337,40 +337,40 @@ private:
         }
     }
 
-    TFormValue ReadList() {
+    // A container that nests: its opening bracket (here), then one element at a time
+    // up to the closing bracket; readElement adds the next element to the value, and
+    // fails where there is none.
+    template <class ReadElement>
+    TFormValue ReadEnclosed(TFormValueKind kind, char close, ReadElement readElement) {
         TFormValue value;
-        value.Kind = TFormValueKind::List;
+        value.Kind = kind;
         value.Where = Here();
         TNesting nesting(*this, value.Where);
-        Advance();  // '('
+        Advance();  // the opening bracket
         for (;;) {
             SkipSpace();
-            if (AtEnd()) Fail(value.Where, "expected ')' to close the list");
-            if (At(')')) {
+            if (At(close)) {
                 Advance();
                 return value;
             }
-            value.Values.push_back(ReadValue());
+            readElement(value);
         }
     }
 
+    TFormValue ReadList() {
+        return ReadEnclosed(TFormValueKind::List, ')', [&](TFormValue& list) {
+            if (AtEnd()) Fail(list.Where, "expected ')' to close the list");
+            list.Values.push_back(ReadValue());
+        });
+    }
+
     TFormValue ReadCollection() {
-        TFormValue value;
-        value.Kind = TFormValueKind::Collection;
-        value.Where = Here();
-        TNesting nesting(*this, value.Where);
-        Advance();  // '<'
-        for (;;) {
-            SkipSpace();
-            if (At('>')) {
-                Advance();
-                return value;
-            }
+        return ReadEnclosed(TFormValueKind::Collection, '>', [&](TFormValue& collection) {
             const TFormPosition at = Here();
             if (AtEnd() || !IsLetter(Peek()) || !SameText(ReadWord(), "item"))
                 Fail(at, "expected 'item' or '>' in the collection");
-            value.Items.push_back(ReadItem(at));
-        }
+            collection.Items.push_back(ReadItem(at));
+        });
     }
 
     TFormItem ReadItem(TFormPosition where) {
