@@ -40,6 +40,7 @@ void TThread::Queue(T* component) {
     using Class = typename TMethodOf<decltype(Method)>::Class;
     static_assert(std::is_base_of_v<TComponent, T> && std::is_base_of_v<Class, T>,
                   "a method of the component");
+    static_assert(std::is_invocable_v<decltype(Method), Class*>, "a method taking no arguments");
     Queue(static_cast<TComponent*>(component), [](TComponent* target) {
         (static_cast<Class*>(static_cast<T*>(target))->*Method)();
     });
