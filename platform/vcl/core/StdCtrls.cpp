@@ -3,6 +3,11 @@
 
 #include <vcl/StdCtrls.h>
 
+void TLabel::SetAutoSize(const bool& value) {
+    FAutoSize = value;
+    Changed();
+}
+
 void TButton::Click() {
     vcl::Dispatch([this] {
         if (OnClick) OnClick(this);

@@ -44,11 +44,6 @@ void TLabel::SetAlignment(const TAlignment& value) {
     vcl::WidgetAs<QLabel>(*this)->setAlignment(LabelAlignment(FAlignment, FLayout));
 }
 
-void TLabel::SetAutoSize(const bool& value) {
-    FAutoSize = value;
-    Changed();
-}
-
 void TLabel::SetLayout(const TTextLayout& value) {
     FLayout = value;
     vcl::WidgetAs<QLabel>(*this)->setAlignment(LabelAlignment(FAlignment, FLayout));

@@ -40,11 +40,6 @@ void TLabel::SetAlignment(const TAlignment& value) {
     SetStyleBits(vcl::HandleOf(*this), SS_TYPEMASK | SS_CENTERIMAGE, LabelStyle(FAlignment, FLayout));
 }
 
-void TLabel::SetAutoSize(const bool& value) {
-    FAutoSize = value;
-    Changed();
-}
-
 void TLabel::SetLayout(const TTextLayout& value) {
     FLayout = value;
     SetStyleBits(vcl::HandleOf(*this), SS_TYPEMASK | SS_CENTERIMAGE, LabelStyle(FAlignment, FLayout));
