@@ -101,17 +101,18 @@ void GrowToShowControls(TForm& form) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FitLabelToCaption(TLabel& label, HWND window, HFONT font) {
-    const std::wstring text = Wide(label.Caption);
-    const HDC dc = GetDC(window);
+// The size an auto-sized label takes: its caption's width in the font, one line high.
+SIZE CaptionExtent(HWND label, HFONT font) {
+    const std::wstring text = WideTextOf(label);
+    const HDC dc = GetDC(label);
     const HGDIOBJ previous = SelectObject(dc, font);
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    SetWindowPos(window, nullptr, 0, 0, extent.cx, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ReleaseDC(label, dc);
+    return {extent.cx, metrics.tmHeight};
 }
 
 HWND FirstInTabOrder(TForm& form) {
@@ -227,10 +228,14 @@ void RealiseForm(TForm& form) {
         const HWND child = HandleOf(*control);
         if (!child) continue;
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        const TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
+        TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
+        if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize) {
+            const SIZE extent = CaptionExtent(child, font);
+            bounds.Width = extent.cx;
+            bounds.Height = extent.cy;
+        }
         SetWindowPos(child, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize) FitLabelToCaption(*label, child, font);
     }
     // Tab follows the order of the children, so that order is the tab order.
     HWND previous = HWND_TOP;

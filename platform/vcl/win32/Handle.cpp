@@ -72,11 +72,13 @@ String Narrow(const std::wstring& text) {
     return narrow;
 }
 
-String TextOf(HWND window) {
+std::wstring WideTextOf(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
+    return text;
 }
+
+String TextOf(HWND window) { return Narrow(WideTextOf(window)); }
 
 void SetText(HWND window, const String& text) { SetWindowTextW(window, Wide(text).c_str()); }
 

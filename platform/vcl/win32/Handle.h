@@ -46,7 +46,8 @@ TControlWidgetPtr MakeChildWindow(TControl& control, const wchar_t* windowClass,
 std::wstring Wide(const String& text);
 String Narrow(const std::wstring& text);
 
-// A window's text, and setting it.
+// A window's text, as it is kept and as UTF-8, and setting it.
+std::wstring WideTextOf(HWND window);
 String TextOf(HWND window);
 void SetText(HWND window, const String& text);
 
