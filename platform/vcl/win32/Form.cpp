@@ -246,7 +246,9 @@ void RealiseForm(TForm& form) {
         }
     if (oldFont) DeleteObject(oldFont);
     if (oldBackground) DeleteObject(oldBackground);
-    InvalidateRect(window, nullptr, TRUE);
+    // The children too: WS_CLIPCHILDREN keeps the form's own repaint off them, and
+    // WM_SETFONT above did not redraw them.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     GrowToShowControls(form);
 }
 
