@@ -57,7 +57,7 @@ void THandOver::Detach() {
     waker.reset();  // outside the lock: it may wait for its own thread's events
 }
 
-void THandOver::WokenUp() {
+void THandOver::WokenUp() noexcept {
     const Clock::time_point now = Clock::now();
     if (now < FNextDelivery) {
         // Delivered less than a frame ago: the rest waits for the frame's end. The
@@ -71,7 +71,7 @@ void THandOver::WokenUp() {
     Deliver();
 }
 
-void THandOver::FrameEnded() { Deliver(); }
+void THandOver::FrameEnded() noexcept { Deliver(); }
 
 void THandOver::Deliver() {
     RunBatch();  // what a delivery interrupted by a nested loop left

@@ -37,7 +37,7 @@ public:
     // THandOver::WokenUp soon. Must not block.
     virtual void PostWakeUp() = 0;
     // Window's thread: have it call THandOver::FrameEnded once the time has passed.
-    virtual void StartFrameTimer(std::chrono::milliseconds wait) = 0;
+    virtual void StartFrameTimer(std::chrono::milliseconds wait) noexcept = 0;
 };
 
 class THandOver {
@@ -63,8 +63,10 @@ public:
     // Wake-ups posted so far, for tests of the coalescing.
     std::uint64_t WakeUps() const { return FWakeUps.load(); }
 
-    void WokenUp();     // window's thread: the waker's wake-up arrived
-    void FrameEnded();  // window's thread: the waker's frame timer ran out
+    // Window's thread: the waker's wake-up arrived, or its frame timer ran out. Each
+    // queued call runs through Dispatch, so nothing escapes to the waker.
+    void WokenUp() noexcept;
+    void FrameEnded() noexcept;
 
 private:
     struct TEntry {

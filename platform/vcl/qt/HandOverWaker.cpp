@@ -24,7 +24,7 @@ public:
     // Qt takes posted events for a destroyed receiver back itself.
     void PostWakeUp() override { QCoreApplication::postEvent(this, new QEvent(kWakeUp)); }
 
-    void StartFrameTimer(std::chrono::milliseconds wait) override {
+    void StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
         FFrameTimer.start(static_cast<int>(wait.count()));
     }
 

@@ -2,7 +2,6 @@
 // window's thread wakes it, and a timer of that window ends a frame.
 #include "Backend.h"
 #include "Desktop.h"
-#include "Dispatch.h"
 #include "HandOver.h"
 
 #include <vcl/SysUtils.h>
@@ -18,12 +17,12 @@ constexpr UINT_PTR kFrameTimer = 1;
 LRESULT CALLBACK WakerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kWakeUp:
-        Dispatch([] { THandOver::Instance().WokenUp(); });
+        THandOver::Instance().WokenUp();
         return 0;
     case WM_TIMER:
         if (wParam != kFrameTimer) break;
         KillTimer(window, kFrameTimer);
-        Dispatch([] { THandOver::Instance().FrameEnded(); });
+        THandOver::Instance().FrameEnded();
         return 0;
     default:
         break;
@@ -47,7 +46,7 @@ public:
 
     void PostWakeUp() override { PostMessageW(FWindow, kWakeUp, 0, 0); }
 
-    void StartFrameTimer(std::chrono::milliseconds wait) override {
+    void StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
         SetTimer(FWindow, kFrameTimer, static_cast<UINT>(wait.count()), nullptr);
     }
 
