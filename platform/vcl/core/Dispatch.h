@@ -1,5 +1,5 @@
 // Where the desktop's event loop calls the program's code: every exception stops
-// here and is shown with Application->ShowException, so none reaches Qt.
+// here and is shown with Application->ShowException, so none reaches the toolkit.
 #pragma once
 
 namespace vcl {

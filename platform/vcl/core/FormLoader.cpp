@@ -45,7 +45,7 @@ String StringValue(const TContext& context, const TFormProperty& property) {
 }
 
 template <class T>
-T namedValue(const TContext& context, const TFormProperty& property,
+T NamedValue(const TContext& context, const TFormProperty& property,
              std::initializer_list<std::pair<const char*, T>> names) {
     if (property.Value.Kind == TFormValueKind::Identifier)
         for (const auto& [name, value] : names)
@@ -56,7 +56,7 @@ T namedValue(const TContext& context, const TFormProperty& property,
 }
 
 bool BoolValue(const TContext& context, const TFormProperty& property) {
-    return namedValue<bool>(context, property, {{"False", false}, {"True", true}});
+    return NamedValue<bool>(context, property, {{"False", false}, {"True", true}});
 }
 
 TColor ColorValue(const TContext& context, const TFormProperty& property) {
@@ -65,7 +65,7 @@ TColor ColorValue(const TContext& context, const TFormProperty& property) {
             context.Fail(property.Value.Where, property.Name + " is out of range");
         return static_cast<TColor>(property.Value.Integer);
     }
-    return namedValue<TColor>(context, property,
+    return NamedValue<TColor>(context, property,
                               {{"clBtnFace", clBtnFace}, {"clBtnText", clBtnText},
                                {"clWindow", clWindow}, {"clWindowText", clWindowText},
                                {"clBlack", clBlack}, {"clWhite", clWhite}});
@@ -77,7 +77,7 @@ int CharsetValue(const TContext& context, const TFormProperty& property) {
         if (charset < 0 || charset > 255) context.Fail(property.Value.Where, property.Name + " is out of range");
         return charset;
     }
-    return namedValue<int>(context, property,
+    return NamedValue<int>(context, property,
                            {{"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}});
 }
 
@@ -90,7 +90,7 @@ TFontStyles StylesValue(const TContext& context, const TFormProperty& property) 
         one.Value.Kind = TFormValueKind::Identifier;
         one.Value.Where = property.Value.Where;
         one.Value.Text = name;
-        const TFontStyle style = namedValue<TFontStyle>(
+        const TFontStyle style = NamedValue<TFontStyle>(
             context, one,
             {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline},
              {"fsStrikeOut", fsStrikeOut}});
@@ -137,12 +137,12 @@ const TRule kWinControlRules[] = {
 const TRule kLabelRules[] = {
     {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TLabel>(c).Caption = StringValue(x, p); }},
     {"Alignment", [](TComponent& c, const TFormProperty& p, const TContext& x) {
-         As<TLabel>(c).Alignment = namedValue<TAlignment>(
+         As<TLabel>(c).Alignment = NamedValue<TAlignment>(
              x, p, {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}});
      }},
     {"AutoSize", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TLabel>(c).AutoSize = BoolValue(x, p); }},
     {"Layout", [](TComponent& c, const TFormProperty& p, const TContext& x) {
-         As<TLabel>(c).Layout = namedValue<TTextLayout>(x, p, {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}});
+         As<TLabel>(c).Layout = NamedValue<TTextLayout>(x, p, {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}});
      }},
 };
 
@@ -205,7 +205,7 @@ const TRule* FindRule(std::initializer_list<std::span<const TRule>> tables, cons
     return nullptr;
 }
 
-void applyProperties(TComponent& component, const TFormObject& object,
+void ApplyProperties(TComponent& component, const TFormObject& object,
                      std::initializer_list<std::span<const TRule>> tables, const TContext& context) {
     for (const TFormProperty& property : object.Properties) {
         const TRule* rule = FindRule(tables, property.Name);
@@ -258,7 +258,7 @@ void LoadFormDesign(TForm& form, const TPublished& published) {
     if (!SameText(root.ClassName, published.ClassName()))
         context.Fail(root.Where, "the design is of " + root.ClassName + ", not of " + published.ClassName());
     form.Name = root.Name;
-    applyProperties(form, root, {kFormRules, kControlRules}, context);
+    ApplyProperties(form, root, {kFormRules, kControlRules}, context);
 
     for (const TFormObject& object : root.Children) {
         const TClassInfo* info = FindClass(object.ClassName);
@@ -270,9 +270,9 @@ void LoadFormDesign(TForm& form, const TPublished& published) {
         control->Name = object.Name;
         control->SetParent(&form);
         if (info->IsWinControl)
-            applyProperties(*control, object, {info->Rules, kWinControlRules, kControlRules}, context);
+            ApplyProperties(*control, object, {info->Rules, kWinControlRules, kControlRules}, context);
         else
-            applyProperties(*control, object, {info->Rules, kControlRules}, context);
+            ApplyProperties(*control, object, {info->Rules, kControlRules}, context);
     }
     CheckFields(root, context);
 }
