@@ -11,21 +11,19 @@
 //
 // It runs its own kinds rather than runKind's: a run here holds one or ten events, and
 // its CPU time and wake-ups are the ticking thread's over all of them.
+#include "DeadlineTicks.h"
 #include "Sections.h"
 #include "Statistics.h"
 #include "TickRecorder.h"
 
 #include <mmsystem.h>
-#include <platform/TimingThread.h>
 
 #include <sched.h>
 #include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -33,9 +31,9 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace bench {
@@ -66,13 +64,15 @@ public:
     Run(std::size_t events, Nanoseconds delay, std::size_t ticksPerEvent)
         : wantedTotal_(events * ticksPerEvent) {
         for (std::size_t event = 0; event < events; ++event) {
-            recorders_.push_back(std::make_unique<TickRecorder>(ticksPerEvent, delay));
+            owned_.push_back(std::make_unique<TickRecorder>(ticksPerEvent, delay));
+            recorders_.push_back(owned_.back().get());
             slots_.push_back({this, event});
         }
     }
 
     std::size_t events() const { return recorders_.size(); }
     TickRecorder& recorder(std::size_t event) { return *recorders_[event]; }
+    std::span<TickRecorder* const> recorders() const { return recorders_; }
     DWORD_PTR user(std::size_t event) { return reinterpret_cast<DWORD_PTR>(&slots_[event]); }
 
     // On the ticking thread.
@@ -90,8 +90,8 @@ public:
 
     // Each event's recorder, until its last wanted tick or the deadline, then settled.
     void waitAndSettle(const Schedule& schedule, Nanoseconds start) {
-        for (auto& recorder : recorders_) recorder->waitUntilDone(deadlineFor(schedule, start));
-        for (auto& recorder : recorders_) recorder->settle();
+        for (TickRecorder* recorder : recorders_) recorder->waitUntilDone(deadlineFor(schedule, start));
+        for (TickRecorder* recorder : recorders_) recorder->settle();
     }
 
     // Read once the timer has stopped.
@@ -104,7 +104,8 @@ private:
         Run* run;
         std::size_t event;
     };
-    std::vector<std::unique_ptr<TickRecorder>> recorders_;
+    std::vector<std::unique_ptr<TickRecorder>> owned_;
+    std::vector<TickRecorder*> recorders_;
     std::vector<Slot> slots_;
     const std::size_t wantedTotal_;
     std::atomic<std::size_t> total_{0};
@@ -136,35 +137,9 @@ std::string runServiceEvents(Run& run, const Schedule& schedule, UINT resolution
     return {};
 }
 
-// The limit: one thread in clock_nanosleep until each due time of every schedule in turn,
-// set up as the service thread is.
+// The limit: one thread in clock_nanosleep until each due time of every schedule in turn.
 std::string runKernelEvents(Run& run, const Schedule& schedule) {
-    const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
-    const auto events = static_cast<Nanoseconds>(run.events());
-    std::atomic<bool> stop{false};
-    std::atomic<Nanoseconds> started{0};
-    std::thread ticker([&] {
-        platform::becomeTimingThread();
-        const Nanoseconds start = monotonicNow();
-        for (std::size_t event = 0; event < run.events(); ++event) {
-            run.recorder(event).setStart(start + static_cast<Nanoseconds>(event) * delay / events);
-        }
-        started.store(start, std::memory_order_release);
-        started.notify_one();
-        for (Nanoseconds k = 1; !stop.load(std::memory_order_relaxed); ++k) {
-            for (std::size_t event = 0; event < run.events(); ++event) {
-                const Nanoseconds due = start + static_cast<Nanoseconds>(event) * delay / events + k * delay;
-                const timespec until{static_cast<time_t>(due / 1'000'000'000), static_cast<long>(due % 1'000'000'000)};
-                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-                }
-                run.tick(event);
-            }
-        }
-    });
-    started.wait(0, std::memory_order_acquire);
-    run.waitAndSettle(schedule, started.load(std::memory_order_acquire));
-    stop.store(true, std::memory_order_relaxed);
-    ticker.join();
+    tickOnDeadlines(schedule, run.recorders(), [&](std::size_t event) { run.tick(event); });
     return {};
 }
 
