@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -58,11 +57,12 @@ ThreadMark markHere() {
 }
 
 // One kind's run in one round: a recorder for each event's ticks, and marks of the
-// ticking thread at the first tick of all and at the last one wanted.
+// ticking thread at the first tick of all and at the tick that gave the last event its
+// last one wanted. One thread delivers every event's ticks (the service's, or the
+// kernel's ticker), so the counts here are that thread's alone.
 class Run {
 public:
-    Run(std::size_t events, Nanoseconds delay, std::size_t ticksPerEvent)
-        : wantedTotal_(events * ticksPerEvent) {
+    Run(std::size_t events, Nanoseconds delay, std::size_t ticksPerEvent) {
         for (std::size_t event = 0; event < events; ++event) {
             owned_.push_back(std::make_unique<TickRecorder>(ticksPerEvent, delay));
             recorders_.push_back(owned_.back().get());
@@ -77,10 +77,13 @@ public:
 
     // On the ticking thread.
     void tick(std::size_t event) noexcept {
-        recorders_[event]->record();
-        const std::size_t total = total_.fetch_add(1, std::memory_order_relaxed) + 1;
-        if (total == 1) first_ = markHere();
-        if (total == wantedTotal_) last_ = markHere();
+        TickRecorder& recorder = *recorders_[event];
+        recorder.record();
+        if (!ticked_) {
+            ticked_ = true;
+            first_ = markHere();
+        }
+        if (recorder.delivered() == recorder.wanted() && ++eventsDone_ == recorders_.size()) last_ = markHere();
     }
 
     static void CALLBACK onTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
@@ -94,8 +97,12 @@ public:
         for (TickRecorder* recorder : recorders_) recorder->settle();
     }
 
-    // Read once the timer has stopped.
-    bool complete() const { return total_.load() >= wantedTotal_; }
+    // Read once the timer has stopped. Every event must have had its ticks: one that
+    // fell short while the others ticked on leaves the run incomplete.
+    bool complete() const {
+        return std::all_of(recorders_.begin(), recorders_.end(),
+                           [](const TickRecorder* recorder) { return recorder->completed(); });
+    }
     const ThreadMark& first() const { return first_; }
     const ThreadMark& last() const { return last_; }
 
@@ -107,8 +114,8 @@ private:
     std::vector<std::unique_ptr<TickRecorder>> owned_;
     std::vector<TickRecorder*> recorders_;
     std::vector<Slot> slots_;
-    const std::size_t wantedTotal_;
-    std::atomic<std::size_t> total_{0};
+    bool ticked_ = false;
+    std::size_t eventsDone_ = 0;  // events that have had their last tick wanted
     ThreadMark first_, last_;
 };
 
