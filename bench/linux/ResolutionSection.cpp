@@ -172,8 +172,8 @@ RunFigures figuresOfRun(Run& run) {
         figures.early += each.early;
         figures.lost += each.lost;
         figures.driftUs += each.driftOfMediansUs / static_cast<double>(run.events());
-        const std::vector<Nanoseconds> sorted = sortedLateness(recorder);
-        lateness.insert(lateness.end(), sorted.begin(), sorted.end());
+        // The run is complete: lateness() holds every tick; sorted once, with the others.
+        lateness.insert(lateness.end(), recorder.lateness().begin(), recorder.lateness().end());
     }
     std::sort(lateness.begin(), lateness.end());
     figures.medianUs = static_cast<double>(percentile(lateness, 0.5)) / 1000.0;
