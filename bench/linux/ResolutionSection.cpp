@@ -12,6 +12,7 @@
 // It runs its own kinds rather than runKind's: a run here holds one or ten events, and
 // its CPU time and wake-ups are the ticking thread's over all of them.
 #include "DeadlineTicks.h"
+#include "Report.h"
 #include "Sections.h"
 #include "Statistics.h"
 #include "TickRecorder.h"
@@ -26,12 +27,10 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -229,12 +228,8 @@ double medianRatio(const Row& row, const Row& kernel, const Field& field) {
     return median(ratios);
 }
 
-std::string fixed(double value, int decimals) {
-    if (std::isnan(value)) return "n/a";
-    std::ostringstream text;
-    text << std::fixed << std::setprecision(decimals) << value;
-    return text.str();
-}
+// As the tables show a value, and "n/a" where no round gave one (a median of nothing).
+std::string shown(double value, int decimals) { return std::isnan(value) ? "n/a" : fixed(value, decimals); }
 
 const Field kMedian = [](const RunFigures& f) { return f.medianUs; };
 const Field kP99 = [](const RunFigures& f) { return f.p99Us; };
@@ -276,7 +271,7 @@ void printTargets(std::ostream& out, const std::vector<Row>& rows, const Schedul
     const auto noDrift = [&](const Row& row) {
         const double drift = medianOf(row, kDrift);
         const double bound = std::max(10.0, std::abs(medianOf(find(row.events, std::nullopt), kDrift)));
-        return "drift " + fixed(drift, 2) + " us within +-" + fixed(bound, 1) + " us: " +
+        return "drift " + shown(drift, 2) + " us within +-" + shown(bound, 1) + " us: " +
                verdict(std::abs(drift) <= bound);
     };
     const Row& kernel1 = find(1, std::nullopt);
@@ -293,17 +288,17 @@ void printTargets(std::ostream& out, const std::vector<Row>& rows, const Schedul
     const double resolutionUs = 1000.0;
 
     out << "Targets" << (schedule.delayMs == 1 ? "" : " (stated for delay 1 ms; this run's is not)") << ":\n\n"
-        << "- resolution 0, one event: median " << fixed(zeroMedian, 2) << "x <= 0.25x: "
-        << verdict(zeroMedian <= 0.25) << "; p99 " << fixed(zeroP99, 2) << "x <= 1x: " << verdict(zeroP99 <= 1)
-        << "; CPU " << fixed(zeroCpu, 2) << " % <= 5 % of a core: " << verdict(zeroCpu <= 5) << "; "
+        << "- resolution 0, one event: median " << shown(zeroMedian, 2) << "x <= 0.25x: "
+        << verdict(zeroMedian <= 0.25) << "; p99 " << shown(zeroP99, 2) << "x <= 1x: " << verdict(zeroP99 <= 1)
+        << "; CPU " << shown(zeroCpu, 2) << " % <= 5 % of a core: " << verdict(zeroCpu <= 5) << "; "
         << noDrift(zero1) << "; " << cleanly(zero1) << '\n'
-        << "- resolution 1, ten events a phase apart: " << fixed(sharedWakeUps, 0)
-        << " wake-ups/s < 2500: " << verdict(sharedWakeUps < 2500) << "; p99 " << fixed(sharedP99, 1)
+        << "- resolution 1, ten events a phase apart: " << shown(sharedWakeUps, 0)
+        << " wake-ups/s < 2500: " << verdict(sharedWakeUps < 2500) << "; p99 " << shown(sharedP99, 1)
         << " us <= the resolution, 1000 us: " << verdict(sharedP99 <= resolutionUs) << " (the kernel's for ten: "
-        << fixed(medianOf(find(10, std::nullopt), kP99), 1) << " us); " << noDrift(one10)
+        << shown(medianOf(find(10, std::nullopt), kP99), 1) << " us); " << noDrift(one10)
         << "; " << cleanly(one10) << '\n'
-        << "- resolution 1, one event: median " << fixed(oneMedian, 2) << "x <= 1.1x: "
-        << verdict(oneMedian <= 1.1) << "; p99 " << fixed(oneP99, 2) << "x <= 1.5x: " << verdict(oneP99 <= 1.5)
+        << "- resolution 1, one event: median " << shown(oneMedian, 2) << "x <= 1.1x: "
+        << verdict(oneMedian <= 1.1) << "; p99 " << shown(oneP99, 2) << "x <= 1.5x: " << verdict(oneP99 <= 1.5)
         << "; " << cleanly(one1) << "\n\n";
 }
 
@@ -349,13 +344,13 @@ void runResolution(const Schedule& schedule) {
         });
         const RunFigures* ran = nullptr;
         for (const RunFigures& round : row.rounds) ran = round.ran ? &round : ran;
-        out << "| " << row.events << " | " << row.name() << " | " << fixed(medianOf(row, kMedian), 1) << " | "
-            << fixed(medianOf(row, kP99), 1) << " | " << fixed(medianOf(row, kCpu), 2) << " | "
-            << fixed(medianOf(row, kWakeUps), 0) << " | "
+        out << "| " << row.events << " | " << row.name() << " | " << shown(medianOf(row, kMedian), 1) << " | "
+            << shown(medianOf(row, kP99), 1) << " | " << shown(medianOf(row, kCpu), 2) << " | "
+            << shown(medianOf(row, kWakeUps), 0) << " | "
             << totalOf(row, [](const RunFigures& f) { return static_cast<std::int64_t>(f.early); }) << " | "
-            << totalOf(row, [](const RunFigures& f) { return f.lost; }) << " | " << fixed(medianOf(row, kDrift), 2)
-            << " | " << fixed(medianRatio(row, kernel, kMedian), 2) << " | " << fixed(medianRatio(row, kernel, kP99), 2)
-            << " | " << fixed(medianRatio(row, kernel, kCpu), 2) << " | "
+            << totalOf(row, [](const RunFigures& f) { return f.lost; }) << " | " << shown(medianOf(row, kDrift), 2)
+            << " | " << shown(medianRatio(row, kernel, kMedian), 2) << " | " << shown(medianRatio(row, kernel, kP99), 2)
+            << " | " << shown(medianRatio(row, kernel, kCpu), 2) << " | "
             << (ran ? describe(ran->threadClass) : std::string("n/a")) << " |\n";
     }
     out << "\nFigures: the median over the rounds of each round's figure; early and lost: the total over the"
