@@ -22,6 +22,9 @@ stop_windows_desktops() {
 }
 trap stop_windows_desktops EXIT
 
+# The Wine loader that a Windows build chose for its tests (the top CMakeLists.txt).
+wine_loader_of() { sed -n 's/^wine_loader:INTERNAL=//p' "$1/CMakeCache.txt"; }
+
 jobs=$(nproc)
 passed=()
 untested=()
@@ -29,7 +32,7 @@ for preset in "${presets[@]}"; do
     echo "== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
-    if [ "$preset" = windows-i686 ] && [ ! -x /usr/lib/wine/wine ]; then
+    if [ "$preset" = windows-i686 ] && [ ! -x "$(wine_loader_of build/windows-i686)" ]; then
         # Without 32-bit Wine a 32-bit program "runs" and does nothing: that is no pass.
         echo "windows-i686: built; its tests need 32-bit Wine (Debian's wine32, with the i386 architecture), which is not installed: not run"
         untested+=("$preset")

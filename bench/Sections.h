@@ -1,7 +1,7 @@
 // The parts of the report after the timing table, each one that --only can pick by name.
 // A section measures and prints its part of the report on the standard output; it has a
-// file of its own (a sweep runs kinds with runKind), its run declared here and listed in
-// Catalogue.cpp.
+// file of its own, where it runs and records its timers itself, its run declared here and
+// listed in Catalogue.cpp.
 #pragma once
 
 #include "Kinds.h"

@@ -11,31 +11,27 @@
 //
 // It runs its own kinds rather than runKind's: a run here holds one or ten events, and
 // its CPU time and wake-ups are the ticking thread's over all of them.
+#include "DeadlineTicks.h"
+#include "Report.h"
 #include "Sections.h"
 #include "Statistics.h"
 #include "TickRecorder.h"
 
 #include <mmsystem.h>
-#include <platform/TimingThread.h>
 
 #include <sched.h>
 #include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace bench {
@@ -60,27 +56,33 @@ ThreadMark markHere() {
 }
 
 // One kind's run in one round: a recorder for each event's ticks, and marks of the
-// ticking thread at the first tick of all and at the last one wanted.
+// ticking thread at the first tick of all and at the tick that gave the last event its
+// last one wanted. One thread delivers every event's ticks (the service's, or the
+// kernel's ticker), so the counts here are that thread's alone.
 class Run {
 public:
-    Run(std::size_t events, Nanoseconds delay, std::size_t ticksPerEvent)
-        : wantedTotal_(events * ticksPerEvent) {
+    Run(std::size_t events, Nanoseconds delay, std::size_t ticksPerEvent) {
         for (std::size_t event = 0; event < events; ++event) {
-            recorders_.push_back(std::make_unique<TickRecorder>(ticksPerEvent, delay));
+            owned_.push_back(std::make_unique<TickRecorder>(ticksPerEvent, delay));
+            recorders_.push_back(owned_.back().get());
             slots_.push_back({this, event});
         }
     }
 
     std::size_t events() const { return recorders_.size(); }
     TickRecorder& recorder(std::size_t event) { return *recorders_[event]; }
+    std::span<TickRecorder* const> recorders() const { return recorders_; }
     DWORD_PTR user(std::size_t event) { return reinterpret_cast<DWORD_PTR>(&slots_[event]); }
 
     // On the ticking thread.
     void tick(std::size_t event) noexcept {
-        recorders_[event]->record();
-        const std::size_t total = total_.fetch_add(1, std::memory_order_relaxed) + 1;
-        if (total == 1) first_ = markHere();
-        if (total == wantedTotal_) last_ = markHere();
+        TickRecorder& recorder = *recorders_[event];
+        recorder.record();
+        if (!ticked_) {
+            ticked_ = true;
+            first_ = markHere();
+        }
+        if (recorder.delivered() == recorder.wanted() && ++eventsDone_ == recorders_.size()) last_ = markHere();
     }
 
     static void CALLBACK onTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
@@ -90,12 +92,16 @@ public:
 
     // Each event's recorder, until its last wanted tick or the deadline, then settled.
     void waitAndSettle(const Schedule& schedule, Nanoseconds start) {
-        for (auto& recorder : recorders_) recorder->waitUntilDone(deadlineFor(schedule, start));
-        for (auto& recorder : recorders_) recorder->settle();
+        for (TickRecorder* recorder : recorders_) recorder->waitUntilDone(deadlineFor(schedule, start));
+        for (TickRecorder* recorder : recorders_) recorder->settle();
     }
 
-    // Read once the timer has stopped.
-    bool complete() const { return total_.load() >= wantedTotal_; }
+    // Read once the timer has stopped. Every event must have had its ticks: one that
+    // fell short while the others ticked on leaves the run incomplete.
+    bool complete() const {
+        return std::all_of(recorders_.begin(), recorders_.end(),
+                           [](const TickRecorder* recorder) { return recorder->completed(); });
+    }
     const ThreadMark& first() const { return first_; }
     const ThreadMark& last() const { return last_; }
 
@@ -104,10 +110,11 @@ private:
         Run* run;
         std::size_t event;
     };
-    std::vector<std::unique_ptr<TickRecorder>> recorders_;
+    std::vector<std::unique_ptr<TickRecorder>> owned_;
+    std::vector<TickRecorder*> recorders_;
     std::vector<Slot> slots_;
-    const std::size_t wantedTotal_;
-    std::atomic<std::size_t> total_{0};
+    bool ticked_ = false;
+    std::size_t eventsDone_ = 0;  // events that have had their last tick wanted
     ThreadMark first_, last_;
 };
 
@@ -136,35 +143,9 @@ std::string runServiceEvents(Run& run, const Schedule& schedule, UINT resolution
     return {};
 }
 
-// The limit: one thread in clock_nanosleep until each due time of every schedule in turn,
-// set up as the service thread is.
+// The limit: one thread in clock_nanosleep until each due time of every schedule in turn.
 std::string runKernelEvents(Run& run, const Schedule& schedule) {
-    const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
-    const auto events = static_cast<Nanoseconds>(run.events());
-    std::atomic<bool> stop{false};
-    std::atomic<Nanoseconds> started{0};
-    std::thread ticker([&] {
-        platform::becomeTimingThread();
-        const Nanoseconds start = monotonicNow();
-        for (std::size_t event = 0; event < run.events(); ++event) {
-            run.recorder(event).setStart(start + static_cast<Nanoseconds>(event) * delay / events);
-        }
-        started.store(start, std::memory_order_release);
-        started.notify_one();
-        for (Nanoseconds k = 1; !stop.load(std::memory_order_relaxed); ++k) {
-            for (std::size_t event = 0; event < run.events(); ++event) {
-                const Nanoseconds due = start + static_cast<Nanoseconds>(event) * delay / events + k * delay;
-                const timespec until{static_cast<time_t>(due / 1'000'000'000), static_cast<long>(due % 1'000'000'000)};
-                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-                }
-                run.tick(event);
-            }
-        }
-    });
-    started.wait(0, std::memory_order_acquire);
-    run.waitAndSettle(schedule, started.load(std::memory_order_acquire));
-    stop.store(true, std::memory_order_relaxed);
-    ticker.join();
+    tickOnDeadlines(schedule, run.recorders(), [&](std::size_t event) { run.tick(event); });
     return {};
 }
 
@@ -190,8 +171,8 @@ RunFigures figuresOfRun(Run& run) {
         figures.early += each.early;
         figures.lost += each.lost;
         figures.driftUs += each.driftOfMediansUs / static_cast<double>(run.events());
-        const std::vector<Nanoseconds> sorted = sortedLateness(recorder);
-        lateness.insert(lateness.end(), sorted.begin(), sorted.end());
+        // The run is complete: lateness() holds every tick; sorted once, with the others.
+        lateness.insert(lateness.end(), recorder.lateness().begin(), recorder.lateness().end());
     }
     std::sort(lateness.begin(), lateness.end());
     figures.medianUs = static_cast<double>(percentile(lateness, 0.5)) / 1000.0;
@@ -247,12 +228,8 @@ double medianRatio(const Row& row, const Row& kernel, const Field& field) {
     return median(ratios);
 }
 
-std::string fixed(double value, int decimals) {
-    if (std::isnan(value)) return "n/a";
-    std::ostringstream text;
-    text << std::fixed << std::setprecision(decimals) << value;
-    return text.str();
-}
+// As the tables show a value, and "n/a" where no round gave one (a median of nothing).
+std::string shown(double value, int decimals) { return std::isnan(value) ? "n/a" : fixed(value, decimals); }
 
 const Field kMedian = [](const RunFigures& f) { return f.medianUs; };
 const Field kP99 = [](const RunFigures& f) { return f.p99Us; };
@@ -294,7 +271,7 @@ void printTargets(std::ostream& out, const std::vector<Row>& rows, const Schedul
     const auto noDrift = [&](const Row& row) {
         const double drift = medianOf(row, kDrift);
         const double bound = std::max(10.0, std::abs(medianOf(find(row.events, std::nullopt), kDrift)));
-        return "drift " + fixed(drift, 2) + " us within +-" + fixed(bound, 1) + " us: " +
+        return "drift " + shown(drift, 2) + " us within +-" + shown(bound, 1) + " us: " +
                verdict(std::abs(drift) <= bound);
     };
     const Row& kernel1 = find(1, std::nullopt);
@@ -311,17 +288,17 @@ void printTargets(std::ostream& out, const std::vector<Row>& rows, const Schedul
     const double resolutionUs = 1000.0;
 
     out << "Targets" << (schedule.delayMs == 1 ? "" : " (stated for delay 1 ms; this run's is not)") << ":\n\n"
-        << "- resolution 0, one event: median " << fixed(zeroMedian, 2) << "x <= 0.25x: "
-        << verdict(zeroMedian <= 0.25) << "; p99 " << fixed(zeroP99, 2) << "x <= 1x: " << verdict(zeroP99 <= 1)
-        << "; CPU " << fixed(zeroCpu, 2) << " % <= 5 % of a core: " << verdict(zeroCpu <= 5) << "; "
+        << "- resolution 0, one event: median " << shown(zeroMedian, 2) << "x <= 0.25x: "
+        << verdict(zeroMedian <= 0.25) << "; p99 " << shown(zeroP99, 2) << "x <= 1x: " << verdict(zeroP99 <= 1)
+        << "; CPU " << shown(zeroCpu, 2) << " % <= 5 % of a core: " << verdict(zeroCpu <= 5) << "; "
         << noDrift(zero1) << "; " << cleanly(zero1) << '\n'
-        << "- resolution 1, ten events a phase apart: " << fixed(sharedWakeUps, 0)
-        << " wake-ups/s < 2500: " << verdict(sharedWakeUps < 2500) << "; p99 " << fixed(sharedP99, 1)
+        << "- resolution 1, ten events a phase apart: " << shown(sharedWakeUps, 0)
+        << " wake-ups/s < 2500: " << verdict(sharedWakeUps < 2500) << "; p99 " << shown(sharedP99, 1)
         << " us <= the resolution, 1000 us: " << verdict(sharedP99 <= resolutionUs) << " (the kernel's for ten: "
-        << fixed(medianOf(find(10, std::nullopt), kP99), 1) << " us); " << noDrift(one10)
+        << shown(medianOf(find(10, std::nullopt), kP99), 1) << " us); " << noDrift(one10)
         << "; " << cleanly(one10) << '\n'
-        << "- resolution 1, one event: median " << fixed(oneMedian, 2) << "x <= 1.1x: "
-        << verdict(oneMedian <= 1.1) << "; p99 " << fixed(oneP99, 2) << "x <= 1.5x: " << verdict(oneP99 <= 1.5)
+        << "- resolution 1, one event: median " << shown(oneMedian, 2) << "x <= 1.1x: "
+        << verdict(oneMedian <= 1.1) << "; p99 " << shown(oneP99, 2) << "x <= 1.5x: " << verdict(oneP99 <= 1.5)
         << "; " << cleanly(one1) << "\n\n";
 }
 
@@ -367,13 +344,13 @@ void runResolution(const Schedule& schedule) {
         });
         const RunFigures* ran = nullptr;
         for (const RunFigures& round : row.rounds) ran = round.ran ? &round : ran;
-        out << "| " << row.events << " | " << row.name() << " | " << fixed(medianOf(row, kMedian), 1) << " | "
-            << fixed(medianOf(row, kP99), 1) << " | " << fixed(medianOf(row, kCpu), 2) << " | "
-            << fixed(medianOf(row, kWakeUps), 0) << " | "
+        out << "| " << row.events << " | " << row.name() << " | " << shown(medianOf(row, kMedian), 1) << " | "
+            << shown(medianOf(row, kP99), 1) << " | " << shown(medianOf(row, kCpu), 2) << " | "
+            << shown(medianOf(row, kWakeUps), 0) << " | "
             << totalOf(row, [](const RunFigures& f) { return static_cast<std::int64_t>(f.early); }) << " | "
-            << totalOf(row, [](const RunFigures& f) { return f.lost; }) << " | " << fixed(medianOf(row, kDrift), 2)
-            << " | " << fixed(medianRatio(row, kernel, kMedian), 2) << " | " << fixed(medianRatio(row, kernel, kP99), 2)
-            << " | " << fixed(medianRatio(row, kernel, kCpu), 2) << " | "
+            << totalOf(row, [](const RunFigures& f) { return f.lost; }) << " | " << shown(medianOf(row, kDrift), 2)
+            << " | " << shown(medianRatio(row, kernel, kMedian), 2) << " | " << shown(medianRatio(row, kernel, kP99), 2)
+            << " | " << shown(medianRatio(row, kernel, kCpu), 2) << " | "
             << (ran ? describe(ran->threadClass) : std::string("n/a")) << " |\n";
     }
     out << "\nFigures: the median over the rounds of each round's figure; early and lost: the total over the"

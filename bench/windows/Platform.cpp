@@ -123,10 +123,16 @@ int runProgram(const std::vector<std::string>& arguments) {
         if (!line.empty()) line += ' ';
         appendQuoted(line, argument);
     }
+    // The child writes where we do, pipes and files as well as a console: it is handed
+    // our standard handles, which it can use only if it inherits them.
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &process)) {
         return -1;
     }
