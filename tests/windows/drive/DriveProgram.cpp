@@ -27,9 +27,14 @@ namespace {
 
 constexpr DWORD kDeadline = 60'000;  // ms, for anything to appear or end, generous under load
 
+// The program under test, which a failure ends: else it, or a box of it, would stay on
+// the desktop that the next tests share.
+HANDLE started = nullptr;
+
 [[noreturn]] void fail(const std::string& what) {
     std::printf("FAIL: %s\n", what.c_str());
     std::fflush(stdout);
+    if (started) TerminateProcess(started, 1);
     std::exit(1);
 }
 
@@ -113,14 +118,12 @@ PROCESS_INFORMATION start(const std::string& program) {
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         fail("cannot start " + program + ": error " + std::to_string(GetLastError()));
+    started = process.hProcess;
     return process;
 }
 
 void expectCleanExit(const PROCESS_INFORMATION& process) {
-    if (WaitForSingleObject(process.hProcess, kDeadline) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 1);
-        fail("the program did not end");
-    }
+    if (WaitForSingleObject(process.hProcess, kDeadline) != WAIT_OBJECT_0) fail("the program did not end");
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     if (code != 0) fail("exit code " + std::to_string(code));
