@@ -210,36 +210,14 @@ TEST(TimerServiceTest, AStallLongerThanTheBacklogDropsTheOldestTicks) {
     EXPECT_LE(staller.log.size(), static_cast<std::size_t>(103 + sinceResumed));
 }
 
-TEST(TimerServiceTest, KillWaitsForARunningCallbackBeforeReturning) {
-    struct Slow {
-        static void CALLBACK tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
-            auto* self = reinterpret_cast<Slow*>(user);
-            self->entered.store(true);
-            self->entered.notify_all();
-            std::this_thread::sleep_for(50ms);  // widens the window a kill could slip through
-            *self->payload += 1;                // freed by the test right after the kill
-        }
-        std::atomic<bool> entered{false};
-        int* payload = new int(0);
-    };
-    auto slow = std::make_unique<Slow>();
-    const UINT id = timeSetEvent(1, 0, &Slow::tick, reinterpret_cast<DWORD_PTR>(slow.get()),
-                                 TIME_PERIODIC);
-    slow->entered.wait(false);
-    ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
-    EXPECT_EQ(*slow->payload, 1);
-    delete slow->payload;
-    slow.reset();
-}
-
-// A callback that outlives its event: a one-shot event leaves as it fires, and a
-// periodic one may kill itself first thing. A kill from elsewhere must still wait.
+// A callback that takes a while. Its event may be gone while it runs: a one-shot event
+// leaves as it fires, and a periodic one may kill itself first thing. A kill from
+// elsewhere must wait for it all the same.
 struct Outliver {
     static void CALLBACK tick(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
         auto* self = reinterpret_cast<Outliver*>(user);
         if (self->killsItself) timeKillEvent(id);
         self->entered.store(true);
-        self->entered.notify_all();
         std::this_thread::sleep_for(50ms);  // widens the window a kill could slip through
         *self->payload += 1;                // freed by the test right after the kill
         self->returned.store(true);
@@ -249,6 +227,17 @@ struct Outliver {
     std::atomic<bool> returned{false};
     int* payload = new int(0);
 };
+
+TEST(TimerServiceTest, KillWaitsForARunningCallbackBeforeReturning) {
+    auto outliver = std::make_unique<Outliver>();
+    const UINT id = timeSetEvent(1, 0, &Outliver::tick, reinterpret_cast<DWORD_PTR>(outliver.get()),
+                                 TIME_PERIODIC);
+    ASSERT_TRUE(waitUntil([&] { return outliver->entered.load(); }));
+    ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+    EXPECT_EQ(*outliver->payload, 1);
+    delete outliver->payload;
+    outliver.reset();
+}
 
 TEST(TimerServiceTest, KillWaitsForARunningCallbackEvenWhenItsEventIsGone) {
     struct Case {
@@ -264,7 +253,7 @@ TEST(TimerServiceTest, KillWaitsForARunningCallbackEvenWhenItsEventIsGone) {
         const UINT id = timeSetEvent(1, 0, &Outliver::tick,
                                      reinterpret_cast<DWORD_PTR>(outliver.get()), c.flags);
         ASSERT_NE(id, 0u);
-        outliver->entered.wait(false);
+        ASSERT_TRUE(waitUntil([&] { return outliver->entered.load(); }));
         EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);  // no such event any more...
         EXPECT_TRUE(outliver->returned.load());        // ...and yet its callback is over
         delete outliver->payload;
