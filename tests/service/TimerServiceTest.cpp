@@ -56,6 +56,7 @@ TEST(TimerServiceTest, AcceptsTheSynchronousKillFlagWithEitherKind) {
         const bool periodic = (flags & TIME_PERIODIC) != 0;
         TickLog log;
         const UINT id = timeSetEvent(1, 0, &TickLog::record, log.user(), flags);
+        const KillAtExit killAtExit(id);
         ASSERT_NE(id, 0u);
         ASSERT_TRUE(log.waitFor(periodic ? 3 : 1));
         // A one-shot event is gone once it has fired; a periodic one lives until killed.
@@ -89,6 +90,7 @@ TEST(TimerServiceTest, PeriodicTicksCarryTheirValuesAndAreNeverEarly) {
     const std::uint64_t deliveredBefore = platform::timerTicksDelivered();
     const Clock::time_point start = Clock::now();
     const UINT id = timeSetEvent(2, 0, &TickLog::record, log.user(), TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(log.waitFor(50));
     EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
@@ -116,6 +118,7 @@ TEST(TimerServiceTest, AOneShotEventFiresOnceAndIsGone) {
     // A later periodic event runs on past the one-shot's due time: it never fired again.
     TickLog later;
     const UINT other = timeSetEvent(1, 0, &TickLog::record, later.user(), TIME_PERIODIC);
+    const KillAtExit killOther(other);
     ASSERT_TRUE(later.waitFor(5));
     timeKillEvent(other);
     EXPECT_EQ(log.size(), 1u);
@@ -146,6 +149,7 @@ TEST(TimerServiceTest, CallbacksRunOneAtATimeOnOneThreadInOrderOfDueTime) {
     TickLog log;
     const UINT every3 = timeSetEvent(3, 0, &TickLog::record, log.user(), TIME_PERIODIC);
     const UINT every5 = timeSetEvent(5, 0, &TickLog::record, log.user(), TIME_PERIODIC);
+    const KillAtExit kill3(every3), kill5(every5);
     ASSERT_TRUE(log.waitFor(24));
     timeKillEvent(every3);
     timeKillEvent(every5);
@@ -187,6 +191,7 @@ struct Staller {
 TEST(TimerServiceTest, TicksMissedDuringAStallFollowAtOnceWithoutMovingTheSchedule) {
     Staller staller{250ms, {}, {}};
     const UINT id = timeSetEvent(100, 0, &Staller::tick, staller.user(), TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
     ASSERT_TRUE(staller.log.waitFor(4));
     timeKillEvent(id);
 
@@ -200,6 +205,7 @@ TEST(TimerServiceTest, TicksMissedDuringAStallFollowAtOnceWithoutMovingTheSchedu
 TEST(TimerServiceTest, AStallLongerThanTheBacklogDropsTheOldestTicks) {
     Staller staller{300ms, {}, {}};
     const UINT id = timeSetEvent(1, 0, &Staller::tick, staller.user(), TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
     ASSERT_TRUE(staller.log.waitFor(110));
     timeKillEvent(id);
     const Clock::time_point killed = Clock::now();
@@ -232,6 +238,7 @@ TEST(TimerServiceTest, KillWaitsForARunningCallbackBeforeReturning) {
     auto outliver = std::make_unique<Outliver>();
     const UINT id = timeSetEvent(1, 0, &Outliver::tick, reinterpret_cast<DWORD_PTR>(outliver.get()),
                                  TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
     ASSERT_TRUE(waitUntil([&] { return outliver->entered.load(); }));
     ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
     EXPECT_EQ(*outliver->payload, 1);
@@ -252,6 +259,7 @@ TEST(TimerServiceTest, KillWaitsForARunningCallbackEvenWhenItsEventIsGone) {
         outliver->killsItself = c.killsItself;
         const UINT id = timeSetEvent(1, 0, &Outliver::tick,
                                      reinterpret_cast<DWORD_PTR>(outliver.get()), c.flags);
+        const KillAtExit killAtExit(id);
         ASSERT_NE(id, 0u);
         ASSERT_TRUE(waitUntil([&] { return outliver->entered.load(); }));
         EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);  // no such event any more...
@@ -278,6 +286,7 @@ TEST(TimerServiceTest, KillFromInsideItsOwnCallbackReturnsAtOnce) {
     // The service goes on past the killed event's next due times without it.
     TickLog other;
     const UINT id = timeSetEvent(1, 0, &TickLog::record, other.user(), TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
     ASSERT_TRUE(other.waitFor(10));
     timeKillEvent(id);
     EXPECT_EQ(killer.result, TIMERR_NOERROR);
