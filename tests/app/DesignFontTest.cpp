@@ -2,7 +2,7 @@
 // with Qt scaling the pixels by 2):
 // the design's face, MS Sans Serif from Wine's fonts, and every label's caption whole
 // in it, as in the stand-in that a desktop without the face gets.
-#include "GuiSupport.h"
+#include "WindowFixture.h"
 
 #include <Unit1.h>
 
@@ -14,20 +14,9 @@ namespace {
 
 using test::widget;
 
-class DesignFontTest : public test::GuiTest {
-protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        Application->CreateForm(&Form1);
-        Form1->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget(Form1)));
-    }
-    void TearDown() override {
-        Application->DestroyComponents();
-        Form1 = nullptr;
-        GuiTest::TearDown();
-    }
-};
+// The window as WindowTest makes it, under a name of its own for the runs at other
+// densities to pick.
+class DesignFontTest : public WindowTest {};
 
 // The face is a bitmap face: where Qt scales the screen's pixels its glyphs would come
 // out at a fraction of their size.

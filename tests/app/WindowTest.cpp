@@ -52,7 +52,7 @@ TEST_F(WindowTest, ADelayOfZeroShowsOneBoxAndNothingTicks) {
     click(Form1->Button1);
     EXPECT_EQ(test::takeBoxes(), std::vector<test::Box>{kEventBox});
     EXPECT_EQ(timer().TimerID(), 0u);
-    EXPECT_EQ(platform::timerLiveEventCount(), 0u);  // so the counter cannot move
+    expectNoEventLeft();  // so the counter cannot move
     EXPECT_EQ(Form1->EditCounter->Text, "0");
 
     Form1->EditInterval->Text = "1";  // the user mends the delay and tries again

@@ -42,5 +42,4 @@ kill -0 "$app" 2>/dev/null || fail "the program ended with the box"
 
 wmctrl -i -c "$window"
 expect_clean_exit "$app"
-trap - EXIT
 echo "box dismissed, window closed: exit code 0"

@@ -18,5 +18,4 @@ if xdotool search --name '^Form1$' >/dev/null 2>&1; then fail "the window Form1 
 
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
 expect_clean_exit "$app"
-trap - EXIT
 echo "box dismissed: exit code 0"

@@ -20,11 +20,12 @@ expect_clean_exit() {
     wait "$pid"
     status=$?
     set -e
+    trap - EXIT  # start_program's: the program is reaped, nothing is left to kill
     [ "$status" -eq 0 ] || fail "exit code $status"
 }
 
 # Starts the program under test in the background as $app, and kills it when the test
-# ends early; expect_clean_exit waits for its own end.
+# ends early; expect_clean_exit waits for its own end and lifts that.
 start_program() {
     "$@" &
     app=$!

@@ -31,5 +31,4 @@ fi
 
 wmctrl -i -c "$window"
 expect_clean_exit "$app"
-trap - EXIT
 echo "closed by the window manager ($scenario): exit code 0"

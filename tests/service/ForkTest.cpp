@@ -41,6 +41,7 @@ const char* aServiceOfItsOwnTicks(UINT parentEvent) {
 TEST(TimerServiceForkTest, AChildStartsWithAnEmptyServiceThatTicksOnItsOwnThread) {
     TickLog parent;
     const UINT parentEvent = timeSetEvent(1, 0, &TickLog::record, parent.user(), TIME_PERIODIC);
+    const KillAtExit killParentEvent(parentEvent);
     ASSERT_NE(parentEvent, 0u);
     ASSERT_TRUE(parent.waitFor(3));  // the parent's service thread runs
 

@@ -51,6 +51,15 @@ public:
         }
     }
 
+    // A test that leaves early, by a failed ASSERT, leaves the events set: they must not
+    // tick into this once it is gone.
+    ~PhasedEvents() {
+        if (killing_.exchange(true)) return;  // killAll has killed them
+        for (const Event& event : events_) {
+            if (event.id != 0) timeKillEvent(event.id);
+        }
+    }
+
     bool allSet() const {
         for (const Event& event : events_) {
             if (event.id == 0) return false;
@@ -154,6 +163,7 @@ TEST(ResolutionTest, TenEventsAPhaseApartTickInOrderOfDueTimeNoneEarlyNoneLost) 
 TEST(ResolutionTest, SetsAndKillsGoOnWhileTheThreadWaitsOutItsMargin) {
     TickLog steady;
     const UINT steadyId = timeSetEvent(1, 0, &TickLog::record, steady.user(), TIME_PERIODIC);
+    const KillAtExit killSteady(steadyId);
     ASSERT_NE(steadyId, 0u);
     ASSERT_TRUE(steady.waitFor(10));
 

@@ -64,3 +64,20 @@ private:
     std::condition_variable changed_;
     std::vector<Tick> ticks_;
 };
+
+// Kills an event when the test leaves the scope, a failed ASSERT among the ways out,
+// which would leave its callback ticking into what the test's frame held. Declared
+// after what the callback uses, so that it goes first. Where the test killed the event
+// itself, this kill finds nothing: the service gives no identifier twice.
+class KillAtExit {
+public:
+    explicit KillAtExit(UINT id) : id_(id) {}
+    KillAtExit(const KillAtExit&) = delete;
+    KillAtExit& operator=(const KillAtExit&) = delete;
+    ~KillAtExit() {
+        if (id_ != 0) timeKillEvent(id_);
+    }
+
+private:
+    UINT id_;
+};

@@ -42,6 +42,7 @@ TEST(TimerOnServiceTest, TicksAtDelayOneStopsAtOnceAndEndsItsPeriods) {
     // Let the service run another event well past the stopped one's next due times.
     TickLog other;
     const UINT id = timeSetEvent(1, 0, &TickLog::record, other.user(), TIME_PERIODIC);
+    const KillAtExit killOther(id);
     ASSERT_TRUE(other.waitFor(20));
     timeKillEvent(id);
     EXPECT_EQ(counter.ticks, stoppedAt);

@@ -56,6 +56,7 @@ TEST(TimerServiceTest, AcceptsTheSynchronousKillFlagWithEitherKind) {
         const bool periodic = (flags & TIME_PERIODIC) != 0;
         TickLog log;
         const UINT id = timeSetEvent(1, 0, &TickLog::record, log.user(), flags);
+        const KillAtExit killAtExit(id);
         ASSERT_NE(id, 0u);
         ASSERT_TRUE(log.waitFor(periodic ? 3 : 1));
         // A one-shot event is gone once it has fired; a periodic one lives until killed.
@@ -89,6 +90,7 @@ TEST(TimerServiceTest, PeriodicTicksCarryTheirValuesAndAreNeverEarly) {
     const std::uint64_t deliveredBefore = platform::timerTicksDelivered();
     const Clock::time_point start = Clock::now();
     const UINT id = timeSetEvent(2, 0, &TickLog::record, log.user(), TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(log.waitFor(50));
     EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
@@ -116,6 +118,7 @@ TEST(TimerServiceTest, AOneShotEventFiresOnceAndIsGone) {
     // A later periodic event runs on past the one-shot's due time: it never fired again.
     TickLog later;
     const UINT other = timeSetEvent(1, 0, &TickLog::record, later.user(), TIME_PERIODIC);
+    const KillAtExit killOther(other);
     ASSERT_TRUE(later.waitFor(5));
     timeKillEvent(other);
     EXPECT_EQ(log.size(), 1u);
@@ -146,6 +149,7 @@ TEST(TimerServiceTest, CallbacksRunOneAtATimeOnOneThreadInOrderOfDueTime) {
     TickLog log;
     const UINT every3 = timeSetEvent(3, 0, &TickLog::record, log.user(), TIME_PERIODIC);
     const UINT every5 = timeSetEvent(5, 0, &TickLog::record, log.user(), TIME_PERIODIC);
+    const KillAtExit kill3(every3), kill5(every5);
     ASSERT_TRUE(log.waitFor(24));
     timeKillEvent(every3);
     timeKillEvent(every5);
@@ -187,6 +191,7 @@ struct Staller {
 TEST(TimerServiceTest, TicksMissedDuringAStallFollowAtOnceWithoutMovingTheSchedule) {
     Staller staller{250ms, {}, {}};
     const UINT id = timeSetEvent(100, 0, &Staller::tick, staller.user(), TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
     ASSERT_TRUE(staller.log.waitFor(4));
     timeKillEvent(id);
 
@@ -200,6 +205,7 @@ TEST(TimerServiceTest, TicksMissedDuringAStallFollowAtOnceWithoutMovingTheSchedu
 TEST(TimerServiceTest, AStallLongerThanTheBacklogDropsTheOldestTicks) {
     Staller staller{300ms, {}, {}};
     const UINT id = timeSetEvent(1, 0, &Staller::tick, staller.user(), TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
     ASSERT_TRUE(staller.log.waitFor(110));
     timeKillEvent(id);
     const Clock::time_point killed = Clock::now();
@@ -210,36 +216,14 @@ TEST(TimerServiceTest, AStallLongerThanTheBacklogDropsTheOldestTicks) {
     EXPECT_LE(staller.log.size(), static_cast<std::size_t>(103 + sinceResumed));
 }
 
-TEST(TimerServiceTest, KillWaitsForARunningCallbackBeforeReturning) {
-    struct Slow {
-        static void CALLBACK tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
-            auto* self = reinterpret_cast<Slow*>(user);
-            self->entered.store(true);
-            self->entered.notify_all();
-            std::this_thread::sleep_for(50ms);  // widens the window a kill could slip through
-            *self->payload += 1;                // freed by the test right after the kill
-        }
-        std::atomic<bool> entered{false};
-        int* payload = new int(0);
-    };
-    auto slow = std::make_unique<Slow>();
-    const UINT id = timeSetEvent(1, 0, &Slow::tick, reinterpret_cast<DWORD_PTR>(slow.get()),
-                                 TIME_PERIODIC);
-    slow->entered.wait(false);
-    ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
-    EXPECT_EQ(*slow->payload, 1);
-    delete slow->payload;
-    slow.reset();
-}
-
-// A callback that outlives its event: a one-shot event leaves as it fires, and a
-// periodic one may kill itself first thing. A kill from elsewhere must still wait.
+// A callback that takes a while. Its event may be gone while it runs: a one-shot event
+// leaves as it fires, and a periodic one may kill itself first thing. A kill from
+// elsewhere must wait for it all the same.
 struct Outliver {
     static void CALLBACK tick(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
         auto* self = reinterpret_cast<Outliver*>(user);
         if (self->killsItself) timeKillEvent(id);
         self->entered.store(true);
-        self->entered.notify_all();
         std::this_thread::sleep_for(50ms);  // widens the window a kill could slip through
         *self->payload += 1;                // freed by the test right after the kill
         self->returned.store(true);
@@ -249,6 +233,18 @@ struct Outliver {
     std::atomic<bool> returned{false};
     int* payload = new int(0);
 };
+
+TEST(TimerServiceTest, KillWaitsForARunningCallbackBeforeReturning) {
+    auto outliver = std::make_unique<Outliver>();
+    const UINT id = timeSetEvent(1, 0, &Outliver::tick, reinterpret_cast<DWORD_PTR>(outliver.get()),
+                                 TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
+    ASSERT_TRUE(waitUntil([&] { return outliver->entered.load(); }));
+    ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+    EXPECT_EQ(*outliver->payload, 1);
+    delete outliver->payload;
+    outliver.reset();
+}
 
 TEST(TimerServiceTest, KillWaitsForARunningCallbackEvenWhenItsEventIsGone) {
     struct Case {
@@ -263,8 +259,9 @@ TEST(TimerServiceTest, KillWaitsForARunningCallbackEvenWhenItsEventIsGone) {
         outliver->killsItself = c.killsItself;
         const UINT id = timeSetEvent(1, 0, &Outliver::tick,
                                      reinterpret_cast<DWORD_PTR>(outliver.get()), c.flags);
+        const KillAtExit killAtExit(id);
         ASSERT_NE(id, 0u);
-        outliver->entered.wait(false);
+        ASSERT_TRUE(waitUntil([&] { return outliver->entered.load(); }));
         EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);  // no such event any more...
         EXPECT_TRUE(outliver->returned.load());        // ...and yet its callback is over
         delete outliver->payload;
@@ -289,6 +286,7 @@ TEST(TimerServiceTest, KillFromInsideItsOwnCallbackReturnsAtOnce) {
     // The service goes on past the killed event's next due times without it.
     TickLog other;
     const UINT id = timeSetEvent(1, 0, &TickLog::record, other.user(), TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
     ASSERT_TRUE(other.waitFor(10));
     timeKillEvent(id);
     EXPECT_EQ(killer.result, TIMERR_NOERROR);

@@ -194,7 +194,6 @@ TEST_F(ApplicationTest, TheQtPresenterShowsAModalBoxUntilItIsDismissed) {
     EXPECT_TRUE(shown.modal);
     EXPECT_EQ(shown.owner, nullptr) << "no window shows yet";
 
-    platform::setMessageBoxPresenter(&vcl::ShowModalBox);
     ShownBox error{};
     dismissNextBox(error);
     Exception e("<b>not bold</b>");

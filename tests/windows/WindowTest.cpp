@@ -3,7 +3,6 @@
 // tests/app/WindowCountingTest.cpp, which runs on both backends.
 #include "WindowFixture.h"
 
-#include <climits>
 #include <cwctype>
 
 namespace {
@@ -74,25 +73,11 @@ TEST_F(WindowTest, TheDesignsFontFitsEveryLabel) {
     const auto shown = reinterpret_cast<HFONT>(SendMessageW(handle(Form1->Label1), WM_GETFONT, 0, 0));
     ASSERT_TRUE(GetObjectW(shown, sizeof font, &font));
     EXPECT_EQ(font.lfHeight, -10);  // 13 pixels at 120 dpi
-    {
-        const HDC dc = GetDC(handle(Form1));  // the face the font mapper chose
-        const HGDIOBJ previous = SelectObject(dc, shown);
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        SelectObject(dc, previous);
-        ReleaseDC(handle(Form1), dc);
-        EXPECT_EQ(std::wstring(face), L"MS Sans Serif");
-    }
+    EXPECT_EQ(test::faceName(handle(Form1), shown), L"MS Sans Serif");
 
     for (const TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3}) {
         const HWND window = handle(label);
-        const std::wstring text = vcl::Wide(label->Caption);
-        const HDC dc = GetDC(window);
-        const HGDIOBJ previous = SelectObject(dc, shown);
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-        SelectObject(dc, previous);
-        ReleaseDC(window, dc);
+        const SIZE extent = test::textExtent(window, shown, vcl::Wide(label->Caption));
         RECT client;
         GetClientRect(window, &client);
         EXPECT_LE(extent.cx, client.right) << String(label->Caption) << " is cut";
@@ -104,12 +89,7 @@ TEST_F(WindowTest, TheWidestCounterShowsWhole) {
     const HWND edit = handle(Form1->EditCounter);
     const std::wstring widest = L"-2147483648";
     Form1->EditCounter->Text = vcl::Narrow(widest);
-    const HDC dc = GetDC(edit);
-    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, widest.c_str(), static_cast<int>(widest.size()), &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(edit, dc);
+    const SIZE extent = test::textExtent(edit, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), widest);
     RECT text{};  // where the edit draws its text, inside its frame and margins
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
     EXPECT_LE(extent.cx, text.right - text.left);

@@ -5,6 +5,8 @@
 # CTest's cleanup to end it:
 #     tests/windows/desktop.sh stop <build dir>
 
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/common.sh"
+
 desktop_state() { echo "$1/wine-desktop"; }
 
 desktop_environment() {
@@ -25,26 +27,18 @@ desktop_alive() {
 
 # Starts Xvfb and openbox for the state folder; false if either does not come up.
 start_x() {
-    local state=$1 deadline
+    local state=$1
     : >"$state/display"
     # Xvfb picks a free display itself and writes its number once it is ready.
     setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
         3>"$state/display.new" </dev/null >/dev/null 2>&1 9>&- &
     echo $! >"$state/xvfb.pid"
-    deadline=$((SECONDS + 60))
-    until [ -s "$state/display.new" ]; do
-        [ $SECONDS -lt $deadline ] || { echo "Xvfb did not start" >&2; return 1; }
-        sleep 0.1
-    done
+    wait_for 60 test -s "$state/display.new" || { echo "Xvfb did not start" >&2; return 1; }
     echo ":$(head -n 1 "$state/display.new")" >"$state/display"
     rm -f "$state/display.new"
     DISPLAY=$(cat "$state/display") setsid openbox --sm-disable </dev/null >/dev/null 2>&1 9>&- &
     echo $! >"$state/openbox.pid"
-    deadline=$((SECONDS + 60))
-    until DISPLAY=$(cat "$state/display") wmctrl -m >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || { echo "openbox did not start" >&2; return 1; }
-        sleep 0.1
-    done
+    wait_for 60 env DISPLAY="$(cat "$state/display")" wmctrl -m || { echo "openbox did not start" >&2; return 1; }
 }
 
 # Starts whatever of the desktop is not running; the caller holds the state's lock on

@@ -1,7 +1,7 @@
 // Drives a real mmtimer.exe from outside, as another program on the desktop would:
 // it finds the window "Form1" of the process it started, reads and sets the fields
-// with WM_GETTEXT and WM_SETTEXT, posts BM_CLICK to the buttons and WM_CLOSE to the
-// window, and checks the exit code.
+// with WM_GETTEXT and WM_SETTEXT, clicks the buttons with BM_CLICK, posts WM_CLOSE to
+// the window, and checks the exit code. Time passes as ticks of an event of its own.
 //
 //     drive_program <mmtimer.exe> running|stopped
 //         the counter rises at the start values and at delay 1, stops on Disable, and
@@ -13,7 +13,11 @@
 // Paths are the build's as Linux names them; Wine sees them on drive Z:.
 #include <windows.h>
 
+#include <OtherTicks.h>
+#include <WaitUntil.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,9 +27,14 @@ namespace {
 
 constexpr DWORD kDeadline = 60'000;  // ms, for anything to appear or end, generous under load
 
+// The program under test, which a failure ends: else it, or a box of it, would stay on
+// the desktop that the next tests share.
+HANDLE started = nullptr;
+
 [[noreturn]] void fail(const std::string& what) {
     std::printf("FAIL: %s\n", what.c_str());
     std::fflush(stdout);
+    if (started) TerminateProcess(started, 1);
     std::exit(1);
 }
 
@@ -93,10 +102,13 @@ HWND findWindow(DWORD process, const wchar_t* windowClass, const wchar_t* title)
     return search.found;
 }
 
+// Looks every 50 ms: each look asks the wine server about every window of the desktop.
 HWND waitForWindow(DWORD process, const wchar_t* windowClass, const wchar_t* title, const char* what) {
-    for (const DWORD start = GetTickCount(); GetTickCount() - start < kDeadline; Sleep(50))
-        if (const HWND window = findWindow(process, windowClass, title)) return window;
-    fail(std::string("no ") + what + " appeared");
+    HWND window = nullptr;
+    if (!test::waitUntil([&] { return (window = findWindow(process, windowClass, title)) != nullptr; },
+                         std::chrono::milliseconds(kDeadline), std::chrono::milliseconds(50)))
+        fail(std::string("no ") + what + " appeared");
+    return window;
 }
 
 PROCESS_INFORMATION start(const std::string& program) {
@@ -106,14 +118,12 @@ PROCESS_INFORMATION start(const std::string& program) {
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         fail("cannot start " + program + ": error " + std::to_string(GetLastError()));
+    started = process.hProcess;
     return process;
 }
 
 void expectCleanExit(const PROCESS_INFORMATION& process) {
-    if (WaitForSingleObject(process.hProcess, kDeadline) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 1);
-        fail("the program did not end");
-    }
+    if (WaitForSingleObject(process.hProcess, kDeadline) != WAIT_OBJECT_0) fail("the program did not end");
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     if (code != 0) fail("exit code " + std::to_string(code));
@@ -150,19 +160,37 @@ Window controlsOf(HWND form) {
 
 long counterOf(const Window& window) { return std::strtol(textOf(window.counter).c_str(), nullptr, 10); }
 
-// The counter over a while: it must rise; prints how fast.
-void expectCounting(const Window& window, const char* what) {
+// The counter must rise by `rise`; prints how fast it did. Reads every 10 ms, which
+// leaves the window's thread to its ticks.
+void expectCounting(const Window& window, const char* what, long rise) {
     const long before = counterOf(window);
     const DWORD start = GetTickCount();
-    Sleep(2000);
-    const long after = counterOf(window);
+    long after = before;
+    const bool rose = test::waitUntil(
+        [&] {
+            after = counterOf(window);
+            return after >= before + rise;
+        },
+        test::kGenerousDeadline, std::chrono::milliseconds(10));
     const double seconds = (GetTickCount() - start) / 1000.0;
     std::printf("%s: counter %ld -> %ld in %.2f s, %.1f a second\n", what, before, after, seconds,
                 (after - before) / seconds);
-    if (after <= before) fail(std::string("the counter does not rise ") + what);
+    if (!rose) fail(std::string("the counter does not rise ") + what);
 }
 
 void click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+
+// A click that returns once the button's handler has run.
+void clickAndWait(HWND button) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kDeadline, &result))
+        fail("the button does not answer BM_CLICK");
+}
+
+// Time passing for the program: ticks of an event of this process.
+void waitForOtherTicks(int count) {
+    if (!test::waitForOtherTicks(count)) fail("an event of this process does not tick");
+}
 
 int driveWindow(const std::string& program, bool closeWhileRunning) {
     const PROCESS_INFORMATION process = start(program);
@@ -175,19 +203,28 @@ int driveWindow(const std::string& program, bool closeWhileRunning) {
     if (textOf(window.counter) != "0" || textOf(window.delay) != "10" || textOf(window.resolution) != "5")
         fail("the fields do not show 0, 10 and 5");
 
+    // Rises by about two seconds of ticks at each delay.
     click(window.enable);
-    expectCounting(window, "at the start values (delay 10)");
+    expectCounting(window, "at the start values (delay 10)", 200);
 
-    click(window.disable);
-    Sleep(200);  // the last increments reach the window
-    const long stopped = counterOf(window);
-    Sleep(500);
+    // Disable kills the event synchronously; increments it queued before may follow
+    // until two reads agree.
+    clickAndWait(window.disable);
+    long stopped = counterOf(window);
+    const bool settled = test::waitUntil([&] {
+        const long earlier = stopped;
+        waitForOtherTicks(100);
+        stopped = counterOf(window);
+        return stopped == earlier;
+    });
+    if (!settled) fail("the counter goes on after Disable");
+    waitForOtherTicks(500);
     if (counterOf(window) != stopped) fail("the counter goes on after Disable");
     std::printf("stopped at %ld after Disable\n", stopped);
 
     setText(window.delay, "1");
     click(window.enable);
-    expectCounting(window, "at delay 1");
+    expectCounting(window, "at delay 1", 2000);
     if (!closeWhileRunning) click(window.disable);
 
     PostMessageW(form, WM_CLOSE, 0, 0);

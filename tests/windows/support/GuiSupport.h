@@ -56,6 +56,35 @@ inline RECT boundsInParent(HWND window) {
     return bounds;
 }
 
+// What a window's device context gives with a font selected into it.
+template <class Measure>
+auto withFontIn(HWND window, HFONT font, Measure measure) {
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    const auto result = measure(dc);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return result;
+}
+
+// The size of a text in a font, as a window draws it.
+inline SIZE textExtent(HWND window, HFONT font, const std::wstring& text) {
+    return withFontIn(window, font, [&](HDC dc) {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        return extent;
+    });
+}
+
+// The face that the font mapper chose for a font.
+inline std::wstring faceName(HWND window, HFONT font) {
+    return withFontIn(window, font, [](HDC dc) {
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        return std::wstring(face);
+    });
+}
+
 // Every test starts with an initialised application and no box, and ends with the
 // forms it made destroyed.
 class GuiTest : public ::testing::Test {
