@@ -2,6 +2,7 @@
 #include "TickLog.h"
 
 #include <MMTimer.h>
+#include <OtherTicks.h>
 #include <platform/MessageBoxPresenter.h>
 #include <platform/TimerServiceState.h>
 
@@ -40,11 +41,7 @@ TEST(TimerOnServiceTest, TicksAtDelayOneStopsAtOnceAndEndsItsPeriods) {
     const long stoppedAt = counter.ticks;
 
     // Let the service run another event well past the stopped one's next due times.
-    TickLog other;
-    const UINT id = timeSetEvent(1, 0, &TickLog::record, other.user(), TIME_PERIODIC);
-    const KillAtExit killOther(id);
-    ASSERT_TRUE(other.waitFor(20));
-    timeKillEvent(id);
+    ASSERT_TRUE(test::waitForOtherTicks(20));
     EXPECT_EQ(counter.ticks, stoppedAt);
 
     timer->SetResolution(7);

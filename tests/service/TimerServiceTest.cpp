@@ -2,6 +2,7 @@
 // what a kill promises.
 #include "TickLog.h"
 
+#include <OtherTicks.h>
 #include <mmsystem.h>
 #include <platform/TimerServiceState.h>
 
@@ -284,11 +285,7 @@ TEST(TimerServiceTest, KillFromInsideItsOwnCallbackReturnsAtOnce) {
     ASSERT_TRUE(killer.log.waitFor(1));
 
     // The service goes on past the killed event's next due times without it.
-    TickLog other;
-    const UINT id = timeSetEvent(1, 0, &TickLog::record, other.user(), TIME_PERIODIC);
-    const KillAtExit killAtExit(id);
-    ASSERT_TRUE(other.waitFor(10));
-    timeKillEvent(id);
+    ASSERT_TRUE(test::waitForOtherTicks(10));
     EXPECT_EQ(killer.result, TIMERR_NOERROR);
     EXPECT_EQ(killer.log.size(), 1u);
 }
