@@ -13,11 +13,11 @@ install_missing_packages "${MMTIMER_TEST_PACKAGES[@]}"
 presets=("$@")
 [ ${#presets[@]} -eq 0 ] && presets=(default asan tsan fuzz windows windows-i686)
 
-# The Windows presets' tests run on a desktop of their own (tests/windows/desktop.sh),
+# The Windows presets' tests run on a desktop of their own (tests/wine/desktop.sh),
 # which must not outlive the run, whatever happens.
 stop_windows_desktops() {
     for build in build/windows build/windows-i686; do
-        [ -d "$build/wine-desktop" ] && tests/windows/desktop.sh stop "$build" || true
+        [ -d "$build/wine-desktop" ] && tests/wine/desktop.sh stop "$build" || true
     done
 }
 trap stop_windows_desktops EXIT

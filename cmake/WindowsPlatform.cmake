@@ -1,5 +1,5 @@
 # On Windows the platform is Windows itself: the SDK's headers and import libraries
-# that mingw-w64 ships stand where platform/windows stands on Linux, under the same
+# that mingw-w64 ships stand where platform/linux stands on Linux, under the same
 # target names, so that the layers above link alike on both.
 
 # The API: <windows.h> and user32 (MessageBoxA, windows and controls).

@@ -3,9 +3,9 @@
 # build folder, a persistent wine server, and a private X server (Xvfb) with a window
 # manager (openbox). Sourced by wine.sh, which starts it when needed; run by hand or by
 # CTest's cleanup to end it:
-#     tests/windows/desktop.sh stop <build dir>
+#     tests/wine/desktop.sh stop <build dir>
 
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../program/common.sh"
 
 desktop_state() { echo "$1/wine-desktop"; }
 

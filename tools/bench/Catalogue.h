@@ -1,6 +1,6 @@
 // What the benchmark can run, in the order it runs them: every kind and section is listed
 // in every build, so that --only takes the same names everywhere, with a null run where
-// this build leaves it out (bench/CMakeLists.txt decides).
+// this build leaves it out (tools/bench/CMakeLists.txt decides).
 #pragma once
 
 #include "Kinds.h"

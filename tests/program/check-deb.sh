@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 version=$1
-source "$here/../e2e/common.sh"
+source "$here/common.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -87,4 +87,4 @@ for library in $needed; do
 done
 echo "$name: $(wc -l <<<"$files") files, metadata $id, Depends: $(field Depends)"
 
-"$here/../e2e/with-desktop.sh" "$here/../e2e/window-e2e.sh" "$root/$program" running
+"$here/with-desktop.sh" "$here/window-e2e.sh" "$root/$program" running

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs a Windows program of a build under Wine: CTest's emulator for the Windows
 # presets, and how to run one by hand:
-#     tests/windows/wine.sh <build dir> <wine loader> <program.exe> [args...]
+#     tests/wine/wine.sh <build dir> <wine loader> <program.exe> [args...]
 # Everything lives in the build folder: the Wine prefix, and one desktop for the whole
 # run (a private X server with a window manager, and a persistent wine server), which
-# the first program to need it starts. tests/windows/desktop.sh stop ends it.
+# the first program to need it starts. tests/wine/desktop.sh stop ends it.
 #
 # What Wine starts on the side (its server, services, explorer) must not inherit the
 # caller's output: CTest waits for every holder of a test's output pipe to go before it

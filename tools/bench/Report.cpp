@@ -179,7 +179,7 @@ std::string drawPlot(const std::string& path, const std::string& csvPath,
     }
     const std::string script = programFolder() + "/mmtimer-bench.gp";
     if (!std::ifstream(script)) {
-        return script + " is missing: it belongs beside the program (the build copies bench/plot.gp there)";
+        return script + " is missing: it belongs beside the program (the build copies tools/bench/plot.gp there)";
     }
     if (std::none_of(results.begin(), results.end(), [](const KindResult& result) {
             return result.failure.empty() && result.figures.ticks > 0;

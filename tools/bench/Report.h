@@ -17,7 +17,7 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
                       const Schedule& schedule);
 
 // Both return an empty string, or what went wrong. The plot is gnuplot's, on the script
-// beside the program (bench/plot.gp), from the CSV at csvPath that --csv has written,
+// beside the program (tools/bench/plot.gp), from the CSV at csvPath that --csv has written,
 // or from a temporary one where csvPath is empty.
 std::string writeCsv(const std::string& path, const std::vector<KindResult>& results);
 std::string drawPlot(const std::string& path, const std::string& csvPath,
