@@ -52,7 +52,6 @@ const std::vector<Column>& columns() {
         {"max us", 1, [](const Figures& f) { return f.maxUs; }},
         {"drift us", 2, [](const Figures& f) { return f.driftUs; }},
         {"CPU ms/1k ticks", 3, [](const Figures& f) { return f.cpuMsPer1000Ticks; }},
-        {"allocs/tick", 3, [](const Figures& f) { return f.allocationsPerTick; }},
     };
     return all;
 }

@@ -71,10 +71,6 @@ Figures figuresOf(const TickRecorder& recorder) {
         figures.cpuMsPer1000Ticks =
             static_cast<double>(*cpu) / 1e6 * 1000.0 / static_cast<double>(figures.ticks - 1);
     }
-    if (const auto allocations = recorder.allocations(); allocations && figures.ticks > 1) {
-        figures.allocationsPerTick =
-            static_cast<double>(*allocations) / static_cast<double>(figures.ticks - 1);
-    }
     return figures;
 }
 

@@ -21,7 +21,6 @@ struct Figures {
     double driftUs = 0;
     double driftOfMediansUs = 0;  // the same with medians: blind to a few stalls
     std::optional<double> cpuMsPer1000Ticks;  // empty when the last tick never came
-    std::optional<double> allocationsPerTick;
 };
 
 // Ticks lost: the ticks that the ideal schedule says were due by the end of the run

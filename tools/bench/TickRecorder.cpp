@@ -1,7 +1,5 @@
 #include "TickRecorder.h"
 
-#include "AllocationCounter.h"
-
 #include <chrono>
 #include <thread>
 
@@ -25,11 +23,9 @@ void TickRecorder::record() noexcept {
     if (k == 1) {
         threadClass_ = currentThreadClass();
         cpuAtFirst_ = threadCpuNow();
-        allocations::startCountingHere();
     }
     if (k < wanted) return;
 
-    allocations_ = allocations::stopCountingHere();
     cpuAtLast_ = threadCpuNow();
     lastTickAt_ = now;
     {
@@ -69,11 +65,6 @@ void TickRecorder::settle() {
 std::optional<Nanoseconds> TickRecorder::cpu() const {
     if (!completed()) return std::nullopt;
     return cpuAtLast_ - cpuAtFirst_;
-}
-
-std::optional<std::uint64_t> TickRecorder::allocations() const {
-    if (!completed()) return std::nullopt;
-    return allocations_;
 }
 
 }  // namespace bench

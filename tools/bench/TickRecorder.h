@@ -58,7 +58,6 @@ public:
     // Between the first tick and the last, on the ticking thread; empty when the last
     // tick never came.
     std::optional<Nanoseconds> cpu() const;
-    std::optional<std::uint64_t> allocations() const;
     // The ticking thread's scheduling class, as of the first tick.
     const ThreadClass& threadClass() const { return threadClass_; }
 
@@ -72,7 +71,6 @@ private:
     Nanoseconds cpuAtLast_ = 0;
     Nanoseconds lastTickAt_ = 0;
     Nanoseconds endedAt_ = 0;
-    std::uint64_t allocations_ = 0;
     ThreadClass threadClass_;
 
     std::mutex mutex_;

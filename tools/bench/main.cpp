@@ -1,6 +1,5 @@
 // mmtimer-bench: how well our timers keep time, next to the kernel's limit and a peer,
 // in the manner of a kernel latency tester. See usage() for the options.
-#include "AllocationCounter.h"
 #include "BusyLoad.h"
 #include "Catalogue.h"
 #include "Options.h"
@@ -46,11 +45,6 @@ void printHeader(std::ostream& out, const Options& options, const std::string& l
     out << "; at the start: " << timerServiceState() << '\n';
     out << "monotonic clock resolution " << monotonicResolution() << " ns; "
         << schedulingOfProcess() << '\n';
-    out << "heap allocations counted: "
-        << (allocations::countsMalloc() ? "malloc and operator new"
-                                        : "operator new (malloc is a sanitizer's or Windows' own)")
-        << (allocations::selfCheck() ? "" : "; THE COUNTER FAILED ITS SELF-CHECK, allocs/tick is not to be believed")
-        << '\n';
     if (!leftOut.empty()) out << "left out of this build: " << leftOut << '\n';
     out << '\n';
 }
