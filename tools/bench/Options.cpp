@@ -55,11 +55,10 @@ std::vector<command_line::Option> table(Options& options, std::size_t& ticks, UI
          "every one of its kinds for --ticks ticks per event; its\n"
          "figures and ratios are medians over the rounds",
          number<unsigned>(options.schedule.rounds, 1, 10'000)},
-        {"--csv", "FILE", "write every tick's lateness: kind,tick,lateness_us", command_line::text(options.csvPath)},
-        {"--plot", "FILE.png",
-         "draw a histogram of lateness with gnuplot, by the script\n"
-         "mmtimer-bench.gp beside this program",
-         command_line::text(options.plotPath)},
+        {"--csv", "FILE",
+         "write every tick's lateness: kind,tick,lateness_us\n"
+         "(tools/bench/plot.gp draws it with gnuplot)",
+         command_line::text(options.csvPath)},
         {"--load", "N", "keep N busy threads running throughout", number<unsigned>(options.load, 0, 4096)},
         {"--cpu", "N",
          "run the whole process on CPU N alone, so that every kind\n"

@@ -40,20 +40,13 @@ std::string runOnlyOnCpu(int cpu);
 // that it reports nothing.
 std::string timerServiceState();
 
-// Whether a program of that name is found where the platform looks for programs.
-bool onPath(const std::string& program);
-
-// The folder that holds this program, where the build puts what it runs: mmtimer-soak
-// and the plot's gnuplot script. Empty when it cannot be told.
+// The folder that holds this program, where the build puts what it runs: mmtimer-soak.
+// Empty when it cannot be told.
 std::string programFolder();
 
 // Runs a program, found on the path unless given by its path, with its arguments (no
 // shell between), on this program's standard output and error, and waits for it;
 // returns its exit status, or -1 when it could not run.
 int runProgram(const std::vector<std::string>& arguments);
-
-// Creates a new empty file for this process alone, of a name that ends in suffix, and
-// returns its path; empty when none could be made.
-std::string createTemporaryFile(const char* suffix);
 
 }  // namespace bench

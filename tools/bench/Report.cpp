@@ -1,9 +1,5 @@
 #include "Report.h"
 
-#include "Platform.h"
-
-#include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iomanip>
@@ -61,31 +57,6 @@ const KindResult* kernelOf(const std::vector<KindResult>& results) {
         if (result.failure.empty() && std::string(result.kind->name) == "kernel") return &result;
     }
     return nullptr;
-}
-
-// A temporary file that removes itself.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const char* suffix) : path_(createTemporaryFile(suffix)) {}
-    ~TemporaryFile() {
-        if (!path_.empty()) std::remove(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// gnuplot string literal in single quotes.
-std::string gnuplotString(const std::string& text) {
-    std::string result = "'";
-    for (const char c : text) {
-        if (c == '\'') result += "''";
-        else result += c;
-    }
-    return result + "'";
 }
 
 }  // namespace
@@ -168,38 +139,6 @@ std::string writeCsv(const std::string& path, const std::vector<KindResult>& res
     }
     out.close();
     return out ? std::string() : "cannot write " + path;
-}
-
-std::string drawPlot(const std::string& path, const std::string& csvPath,
-                     const std::vector<KindResult>& results, UINT delayMs) {
-    if (!onPath("gnuplot")) {
-        return "gnuplot is not installed (not found on PATH), so " + path +
-               " was not drawn; install it (Debian: apt-get install gnuplot-nox) and run again";
-    }
-    const std::string script = programFolder() + "/mmtimer-bench.gp";
-    if (!std::ifstream(script)) {
-        return script + " is missing: it belongs beside the program (the build copies tools/bench/plot.gp there)";
-    }
-    if (std::none_of(results.begin(), results.end(), [](const KindResult& result) {
-            return result.failure.empty() && result.figures.ticks > 0;
-        })) {
-        return "nothing to plot";
-    }
-
-    std::optional<TemporaryFile> temporary;
-    std::string csv = csvPath;
-    if (csv.empty()) {
-        csv = temporary.emplace(".csv").path();
-        if (csv.empty()) return "cannot create a temporary file";
-        if (std::string failed = writeCsv(csv, results); !failed.empty()) return failed;
-    }
-    const int status = runProgram({"gnuplot", "-e",
-                                   "csv=" + gnuplotString(csv) + "; png=" + gnuplotString(path) +
-                                       "; delay=" + std::to_string(delayMs),
-                                   script});
-    if (status < 0) return "cannot start gnuplot";
-    if (status != 0) return "gnuplot failed to draw " + path;
-    return {};
 }
 
 }  // namespace bench

@@ -1,12 +1,12 @@
-# Runs the benchmark briefly and checks that it succeeds, prints every table, draws its
-# plot, and names what the build lacks; then that asking for a missing kind or section
+# Runs the benchmark briefly and checks that it succeeds, prints every table, writes a
+# CSV that gnuplot draws, and names what the build lacks; then that asking for a missing kind or section
 # fails and says so.
 # Arguments: -DBENCH=<program> -DCSV=<file to write>
 #            -DKINDS=<kinds expected> -DSECTIONS=<sections expected>
 #            -DLEFT_OUT=<kinds and sections the build lacks>   (each comma-separated)
 #            -DSTATE=<what the run reports of the timer service at the end>
 #            -DEMULATOR=<what runs the program, |-separated>   (empty: it runs natively)
-#            -DPNG=<plot to draw as well>   (empty: gnuplot is not there to draw it)
+#            -DGNUPLOT=<gnuplot> -DPLOT=<its script>   (empty: no gnuplot to draw with)
 string(REPLACE "," ";" KINDS "${KINDS}")
 string(REPLACE "," ";" SECTIONS "${SECTIONS}")
 string(REPLACE "," ";" LEFT_OUT "${LEFT_OUT}")
@@ -15,14 +15,9 @@ string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 # under Wine.
 get_filename_component(csv_folder "${CSV}" DIRECTORY)
 get_filename_component(csv_name "${CSV}" NAME)
-set(plot "")
-if(PNG)
-  file(REMOVE ${PNG})
-  set(plot --plot ${PNG})
-endif()
 
 execute_process(
-  COMMAND ${EMULATOR} ${BENCH} --ticks 300 --csv ${csv_name} ${plot}
+  COMMAND ${EMULATOR} ${BENCH} --ticks 300 --csv ${csv_name}
   WORKING_DIRECTORY ${csv_folder}
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
@@ -64,8 +59,16 @@ foreach(kind IN LISTS KINDS)
   endif()
 endforeach()
 
-if(PNG AND NOT EXISTS ${PNG})
-  message(FATAL_ERROR "--plot drew no ${PNG}")
+if(GNUPLOT)
+  set(png ${csv_folder}/smoke.png)
+  file(REMOVE ${png})
+  execute_process(
+    COMMAND ${GNUPLOT} -e "csv='${CSV}'; png='${png}'; delay=1" ${PLOT}
+    RESULT_VARIABLE result
+    ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR NOT EXISTS ${png})
+    message(FATAL_ERROR "gnuplot drew no ${png} from ${CSV} (${result}):\n${errors}")
+  endif()
 endif()
 
 list(FIND all_sections resolution resolution_index)

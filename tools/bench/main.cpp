@@ -138,12 +138,5 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    if (!options.plotPath.empty()) {
-        if (const std::string failed = drawPlot(options.plotPath, options.csvPath, results, schedule.delayMs);
-            !failed.empty()) {
-            std::cerr << "mmtimer-bench: --plot: " << failed << '\n';
-            status = 1;
-        }
-    }
     return status;
 }

@@ -9,14 +9,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -105,18 +102,6 @@ std::string timerServiceState() {
            std::to_string(platform::timerLiveEventCount());
 }
 
-bool onPath(const std::string& program) {
-    const char* const path = std::getenv("PATH");
-    if (path == nullptr) return false;
-    std::istringstream folders(path);
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (folder.empty()) folder = ".";
-        if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
 std::string programFolder() {
     std::error_code error;
     return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
@@ -133,14 +118,6 @@ int runProgram(const std::vector<std::string>& arguments) {
         if (errno != EINTR) return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string createTemporaryFile(const char* suffix) {
-    std::string path = std::string("/tmp/mmtimer-bench-XXXXXX") + suffix;
-    const int fd = mkstemps(path.data(), static_cast<int>(std::char_traits<char>::length(suffix)));
-    if (fd < 0) return {};
-    close(fd);
-    return path;
 }
 
 }  // namespace bench

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <atomic>
-
 namespace bench {
 
 namespace {
@@ -104,11 +102,6 @@ std::string runOnlyOnCpu(int cpu) {
 
 std::string timerServiceState() { return "not reported by winmm"; }
 
-bool onPath(const std::string& program) {
-    char found[MAX_PATH];
-    return SearchPathA(nullptr, program.c_str(), ".exe", MAX_PATH, found, nullptr) != 0;
-}
-
 std::string programFolder() {
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -142,27 +135,6 @@ int runProgram(const std::vector<std::string>& arguments) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return known ? static_cast<int>(status) : -1;
-}
-
-std::string createTemporaryFile(const char* suffix) {
-    char folder[MAX_PATH + 1];
-    const DWORD length = GetTempPathA(sizeof folder, folder);
-    if (length == 0 || length > MAX_PATH) return {};
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = std::string(folder, length) + "mmtimer-bench-" +
-                                 std::to_string(GetCurrentProcessId()) + "-" +
-                                 std::to_string(serial.fetch_add(1)) + suffix;
-        // CREATE_NEW fails where the name is taken: the file is this process's alone.
-        const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            return path;
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS) return {};
-    }
-    return {};
 }
 
 }  // namespace bench
