@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace bench {
 
@@ -39,14 +38,5 @@ std::string runOnlyOnCpu(int cpu);
 // What the timer service reports of itself ("periods begun none, events alive 0"), or
 // that it reports nothing.
 std::string timerServiceState();
-
-// The folder that holds this program, where the build puts what it runs: mmtimer-soak.
-// Empty when it cannot be told.
-std::string programFolder();
-
-// Runs a program, found on the path unless given by its path, with its arguments (no
-// shell between), on this program's standard output and error, and waits for it;
-// returns its exit status, or -1 when it could not run.
-int runProgram(const std::vector<std::string>& arguments);
 
 }  // namespace bench

@@ -1,22 +1,17 @@
 // The benchmark's platform on Linux: clock_gettime, the scheduling policy, our own timer
-// service's report, posix_spawnp.
+// service's report.
 #include "Platform.h"
 
 #include <platform/TimerServiceState.h>
 #include <platform/TimingThread.h>
 
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <thread>
-
-extern char** environ;
 
 namespace bench {
 
@@ -100,24 +95,6 @@ std::string runOnlyOnCpu(int cpu) {
 std::string timerServiceState() {
     return "periods begun " + describePeriods(platform::timerBegunPeriods()) + ", events alive " +
            std::to_string(platform::timerLiveEventCount());
-}
-
-std::string programFolder() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
-}
-
-int runProgram(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace bench

@@ -1,5 +1,5 @@
 // The benchmark's platform on Windows: the performance counter, thread times and
-// priorities, CreateProcess. winmm says nothing of its own state.
+// priorities. winmm says nothing of its own state.
 #include "Platform.h"
 
 #include <windows.h>
@@ -23,24 +23,6 @@ Nanoseconds fromFileTime(const FILETIME& time) {
     value.LowPart = time.dwLowDateTime;
     value.HighPart = time.dwHighDateTime;
     return static_cast<Nanoseconds>(value.QuadPart) * 100;
-}
-
-// One argument as the C runtime splits a command line again: in quotes, with the
-// backslashes before a quote (and before the closing one) doubled.
-void appendQuoted(std::string& line, const std::string& argument) {
-    line += '"';
-    std::size_t backslashes = 0;
-    for (const char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(2 * backslashes, '\\');
-    line += '"';
 }
 
 }  // namespace
@@ -101,40 +83,5 @@ std::string runOnlyOnCpu(int cpu) {
 }
 
 std::string timerServiceState() { return "not reported by winmm"; }
-
-std::string programFolder() {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length == MAX_PATH) return {};
-    const std::string program(path, length);
-    return program.substr(0, program.find_last_of("\\/"));
-}
-
-int runProgram(const std::vector<std::string>& arguments) {
-    std::string line;
-    for (const std::string& argument : arguments) {
-        if (!line.empty()) line += ' ';
-        appendQuoted(line, argument);
-    }
-    // The child writes where we do, pipes and files as well as a console: it is handed
-    // our standard handles, which it can use only if it inherits them.
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        return -1;
-    }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    const bool known = GetExitCodeProcess(process.hProcess, &status) != 0;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return known ? static_cast<int>(status) : -1;
-}
 
 }  // namespace bench
