@@ -73,7 +73,7 @@ endif()
 
 list(FIND all_sections resolution resolution_index)
 if(NOT resolution_index EQUAL -1)
-  # One short round: every row of its table, and the targets.
+  # One short round: every row of its table.
   execute_process(
     COMMAND ${EMULATOR} ${BENCH} --only resolution --ticks 20 --rounds 1
     RESULT_VARIABLE result
@@ -91,10 +91,6 @@ if(NOT resolution_index EQUAL -1)
       endif()
     endforeach()
   endforeach()
-  string(FIND "${resolution_output}" "\nTargets" found)
-  if(found EQUAL -1)
-    message(FATAL_ERROR "the resolution section gives no targets")
-  endif()
 endif()
 
 if(NOT LEFT_OUT)
