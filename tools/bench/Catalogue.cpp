@@ -27,14 +27,10 @@ constexpr SectionRun* kWindow = nullptr;
 
 std::span<const Kind> kinds() {
     static const auto all = std::to_array<Kind>({
-        {"mmtimer", "TMMTimer on the timer service, driven as the window drives it", &runMMTimer,
-         nullptr},
-        {"service", "the timer service directly: timeSetEvent, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS", &runService,
-         nullptr},
-        {"kernel", "a thread in clock_nanosleep on absolute deadlines, timer slack 1 ns", kKernel,
-         "clock_nanosleep and timer slack are Linux's"},
-        {"qtimer", "QTimer (Qt::PreciseTimer) on a QThread's event loop", kQTimer,
-         "no Qt in this build"},
+        {"mmtimer", &runMMTimer, nullptr},
+        {"service", &runService, nullptr},
+        {"kernel", kKernel, "clock_nanosleep and timer slack are Linux's"},
+        {"qtimer", kQTimer, "no Qt in this build"},
     });
     return all;
 }

@@ -26,7 +26,6 @@ using KindRun = std::string(const Schedule& schedule, TickRecorder& recorder);
 
 struct Kind {
     const char* name;
-    const char* what;  // one line for the report
     KindRun* run;      // null where this build leaves the kind out
     const char* leftOutWhy;  // for the report, where run is null
 };

@@ -13,8 +13,8 @@ namespace bench {
 // A value with so many decimals, as every table shows it.
 std::string fixed(double value, int decimals);
 
-void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
-                      const Schedule& schedule);
+// One row per kind; ratios (x) are to the kernel kind's figure, where it ran.
+void printTimingTable(std::ostream& out, const std::vector<KindResult>& results);
 
 // Returns an empty string, or what went wrong.
 std::string writeCsv(const std::string& path, const std::vector<KindResult>& results);

@@ -114,11 +114,7 @@ int main(int argc, char** argv) {
     }
     if (!results.empty()) {
         std::cout << "## Ticks\n\n";
-        printTimingTable(std::cout, results, schedule);
-        std::cout << '\n';
-        for (const KindResult& result : results) {
-            std::cout << "- " << result.kind->name << ": " << result.kind->what << '\n';
-        }
+        printTimingTable(std::cout, results);
         std::cout << '\n';
     }
 
