@@ -1,5 +1,5 @@
 // What the benchmark asks of the operating system, one implementation per platform
-// (linux/, windows/), which CMake chooses. A tick's path calls only the clocks and
+// (linux/, win32/), which CMake chooses. A tick's path calls only the clocks and
 // currentThreadClass(), which read and do nothing else.
 #pragma once
 
@@ -13,7 +13,6 @@ using Nanoseconds = std::int64_t;
 // The monotonic clock that the timers schedule on: CLOCK_MONOTONIC on Linux (which the
 // vDSO answers without a system call), the performance counter on Windows.
 Nanoseconds monotonicNow();
-Nanoseconds monotonicResolution();
 
 // CPU time of the calling thread, user and system.
 Nanoseconds threadCpuNow();
@@ -34,9 +33,5 @@ std::string schedulingOfProcess();
 // Keeps the calling thread, and every thread it creates from then on, on one CPU.
 // Returns an empty string, or what went wrong.
 std::string runOnlyOnCpu(int cpu);
-
-// What the timer service reports of itself ("periods begun none, events alive 0"), or
-// that it reports nothing.
-std::string timerServiceState();
 
 }  // namespace bench

@@ -4,7 +4,6 @@
 # Arguments: -DBENCH=<program> -DCSV=<file to write>
 #            -DKINDS=<kinds expected> -DSECTIONS=<sections expected>
 #            -DLEFT_OUT=<kinds and sections the build lacks>   (each comma-separated)
-#            -DSTATE=<what the run reports of the timer service at the end>
 #            -DEMULATOR=<what runs the program, |-separated>   (empty: it runs natively)
 #            -DGNUPLOT=<gnuplot> -DPLOT=<its script>   (empty: no gnuplot to draw with)
 string(REPLACE "," ";" KINDS "${KINDS}")
@@ -27,7 +26,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "mmtimer-bench failed (${result}):\n${errors}")
 endif()
 
-set(expected "## Ticks" "At the end: ${STATE}")
+set(expected "## Ticks")
 # The resolution section runs only when named: once on its own below.
 set(all_sections ${SECTIONS})
 list(REMOVE_ITEM SECTIONS resolution)

@@ -1,6 +1,5 @@
 // mmtimer-bench: how well our timers keep time, next to the kernel's limit and a peer,
 // in the manner of a kernel latency tester. See usage() for the options.
-#include "BusyLoad.h"
 #include "Catalogue.h"
 #include "Options.h"
 #include "Platform.h"
@@ -32,18 +31,10 @@ void collectLeftOut(std::span<const Entry> entries, const Options& options, std:
 void printHeader(std::ostream& out, const Options& options, const std::string& leftOut) {
     out << "# mmtimer-bench\n\n"
         << "delay " << options.schedule.delayMs << " ms, resolution " << options.schedule.resolutionMs
-        << " ms, " << options.schedule.ticks << " ticks per timer, " << options.load << " busy threads, "
-        << std::thread::hardware_concurrency() << " CPUs"
+        << " ms, " << options.schedule.ticks << " ticks per timer, " << std::thread::hardware_concurrency()
+        << " CPUs"
         << (options.cpu >= 0 ? ", the process on CPU " + std::to_string(options.cpu) + " alone" : std::string())
-        << '\n';
-    TIMECAPS caps{};
-    if (timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR) {
-        out << "timer device: periods " << caps.wPeriodMin << ".." << caps.wPeriodMax << " ms";
-    } else {
-        out << "timer device: timeGetDevCaps failed";
-    }
-    out << "; at the start: " << timerServiceState() << '\n';
-    out << "monotonic clock resolution " << monotonicResolution() << " ns; "
+        << '\n'
         << schedulingOfProcess() << '\n';
     if (!leftOut.empty()) out << "left out of this build: " << leftOut << '\n';
     out << '\n';
@@ -101,8 +92,6 @@ int main(int argc, char** argv) {
         status = 1;
     }
     printHeader(std::cout, options, leftOut);
-    std::optional<BusyLoad> load;
-    if (options.load > 0) load.emplace(options.load);
     warmUpService();
 
     std::vector<KindResult> results;
@@ -124,10 +113,6 @@ int main(int argc, char** argv) {
         std::cerr << "running " << section.name << "...\n";
         section.run(schedule);
     }
-    load.reset();
-
-    std::cout << "At the end: " << timerServiceState() << '\n';
-
     if (!options.csvPath.empty()) {
         if (const std::string failed = writeCsv(options.csvPath, results); !failed.empty()) {
             std::cerr << "mmtimer-bench: --csv: " << failed << '\n';

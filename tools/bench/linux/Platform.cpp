@@ -1,8 +1,6 @@
-// The benchmark's platform on Linux: clock_gettime, the scheduling policy, our own timer
-// service's report.
+// The benchmark's platform on Linux: clock_gettime and the scheduling policy.
 #include "Platform.h"
 
-#include <platform/TimerServiceState.h>
 #include <platform/TimingThread.h>
 
 #include <sched.h>
@@ -10,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <thread>
 
 namespace bench {
@@ -21,29 +18,12 @@ Nanoseconds toNanoseconds(const timespec& time) {
     return Nanoseconds{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
 }
 
-std::string describePeriods(const std::map<UINT, unsigned>& periods) {
-    if (periods.empty()) return "none";
-    std::string text;
-    for (const auto& [period, count] : periods) {
-        if (!text.empty()) text += ", ";
-        text += std::to_string(period) + " ms";
-        if (count > 1) text += " x" + std::to_string(count);
-    }
-    return text;
-}
-
 }  // namespace
 
 Nanoseconds monotonicNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return toNanoseconds(now);
-}
-
-Nanoseconds monotonicResolution() {
-    timespec resolution{};
-    clock_getres(CLOCK_MONOTONIC, &resolution);
-    return toNanoseconds(resolution);
 }
 
 Nanoseconds threadCpuNow() {
@@ -90,11 +70,6 @@ std::string runOnlyOnCpu(int cpu) {
         return "cannot run on CPU " + std::to_string(cpu) + ": " + std::strerror(errno);
     }
     return {};
-}
-
-std::string timerServiceState() {
-    return "periods begun " + describePeriods(platform::timerBegunPeriods()) + ", events alive " +
-           std::to_string(platform::timerLiveEventCount());
 }
 
 }  // namespace bench

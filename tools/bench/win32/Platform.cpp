@@ -1,5 +1,5 @@
 // The benchmark's platform on Windows: the performance counter, thread times and
-// priorities. winmm says nothing of its own state.
+// priorities.
 #include "Platform.h"
 
 #include <windows.h>
@@ -35,8 +35,6 @@ Nanoseconds monotonicNow() {
     return ticks / kFrequency * 1'000'000'000 + ticks % kFrequency * 1'000'000'000 / kFrequency;
 }
 
-Nanoseconds monotonicResolution() { return (1'000'000'000 + kFrequency - 1) / kFrequency; }
-
 Nanoseconds threadCpuNow() {
     FILETIME creation{}, exit{}, kernel{}, user{};
     if (!GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user)) return 0;
@@ -49,17 +47,9 @@ ThreadClass currentThreadClass() {
     return current;
 }
 
+// As GetThreadPriority numbers it: 0 normal, 2 highest, 15 time-critical.
 std::string describe(const ThreadClass& threadClass) {
-    switch (threadClass.priority) {
-        case THREAD_PRIORITY_IDLE: return "THREAD_PRIORITY_IDLE";
-        case THREAD_PRIORITY_LOWEST: return "THREAD_PRIORITY_LOWEST";
-        case THREAD_PRIORITY_BELOW_NORMAL: return "THREAD_PRIORITY_BELOW_NORMAL";
-        case THREAD_PRIORITY_NORMAL: return "THREAD_PRIORITY_NORMAL";
-        case THREAD_PRIORITY_ABOVE_NORMAL: return "THREAD_PRIORITY_ABOVE_NORMAL";
-        case THREAD_PRIORITY_HIGHEST: return "THREAD_PRIORITY_HIGHEST";
-        case THREAD_PRIORITY_TIME_CRITICAL: return "THREAD_PRIORITY_TIME_CRITICAL";
-        default: return "thread priority " + std::to_string(threadClass.priority);
-    }
+    return "thread priority " + std::to_string(threadClass.priority);
 }
 
 std::string schedulingOfProcess() {
@@ -81,7 +71,5 @@ std::string runOnlyOnCpu(int cpu) {
     }
     return {};
 }
-
-std::string timerServiceState() { return "not reported by winmm"; }
 
 }  // namespace bench
