@@ -10,7 +10,7 @@ namespace bench {
 
 namespace {
 
-// --only's list: every kind, then the further sections.
+// --only's list: of the kinds and sections that this build has.
 command_line::Take names(std::set<std::string>& into) {
     return [&into](std::string_view list) -> std::string {
         std::vector<std::string> known;
@@ -21,7 +21,7 @@ command_line::Take names(std::set<std::string>& into) {
             const std::string name(rest.substr(0, comma));
             rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
             if (std::find(known.begin(), known.end(), name) == known.end()) {
-                std::string error = "unknown name '" + name + "'; known:";
+                std::string error = "unknown name '" + name + "'; this build has:";
                 for (const std::string& each : known) error += " " + each;
                 return error;
             }
@@ -46,8 +46,7 @@ std::vector<command_line::Option> table(Options& options) {
          "that this build has): mmtimer, service, kernel (Linux),\n"
          "qtimer (Linux with Qt), scale (Linux), kill,\n"
          "window (Linux with Qt), resolution (Linux; only when\n"
-         "named here: it takes minutes); asking for one that the\n"
-         "build lacks says so and fails the run",
+         "named here: it takes minutes)",
          names(options.only)},
         {"--rounds", "N",
          "rounds of the resolution section (default 10), each with\n"

@@ -86,8 +86,7 @@ ScaleFigure measureScale(std::size_t events, std::size_t windowTicks) {
     figure.setAllMs += msSince(probeStart);
     run->probe.setStartCallTook(monotonicNow() - probeStart);
 
-    const Nanoseconds planned = static_cast<Nanoseconds>(windowTicks) * kProbeDelayMs * 1'000'000;
-    run->probe.waitUntilDone(probeStart + 4 * planned + 2'000'000'000);
+    run->probe.waitUntilDone();
 
     const Nanoseconds killStart = monotonicNow();
     for (const UINT id : ids) {

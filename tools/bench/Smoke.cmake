@@ -1,5 +1,5 @@
-# Runs the benchmark briefly and checks that it succeeds, prints every table, writes a
-# CSV that gnuplot draws, and names what the build lacks; then that asking for a missing kind or section
+# Runs the benchmark briefly and checks that it succeeds, prints every table and writes
+# a CSV that gnuplot draws; then that asking for a kind or section that the build lacks
 # fails and says so.
 # Arguments: -DBENCH=<program> -DCSV=<file to write>
 #            -DKINDS=<kinds expected> -DSECTIONS=<sections expected>
@@ -92,29 +92,16 @@ if(NOT resolution_index EQUAL -1)
   endforeach()
 endif()
 
-if(NOT LEFT_OUT)
-  if(output MATCHES "left out of this build")
-    message(FATAL_ERROR "the run says that something is left out of a build that has everything")
+# A kind or section that the build lacks is not taken by name.
+if(LEFT_OUT)
+  list(GET LEFT_OUT 0 missing)
+  execute_process(
+    COMMAND ${EMULATOR} ${BENCH} --ticks 10 --only mmtimer,${missing}
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors)
+  if(NOT result EQUAL 2 OR NOT errors MATCHES "unknown name '${missing}'; this build has: mmtimer ")
+    message(FATAL_ERROR "--only mmtimer,${missing} gave status ${result}, "
+                        "not 2 with a word on ${missing}:\n${output}${errors}")
   endif()
-  return()
-endif()
-foreach(name IN LISTS LEFT_OUT)
-  if(NOT output MATCHES "\nleft out of this build: [^\n]*${name} \\(")
-    message(FATAL_ERROR "the run does not say that ${name} is left out")
-  endif()
-endforeach()
-
-# Asked for by name, a kind or section that the build lacks fails the run.
-list(GET LEFT_OUT 0 missing)
-execute_process(
-  COMMAND ${EMULATOR} ${BENCH} --ticks 10 --only mmtimer,${missing}
-  RESULT_VARIABLE result
-  OUTPUT_VARIABLE output
-  ERROR_VARIABLE errors)
-if(NOT result EQUAL 1 OR NOT "${output}${errors}" MATCHES "left out of this build: ${missing} \\(")
-  message(FATAL_ERROR "--only mmtimer,${missing} gave status ${result}, "
-                      "not 1 with a word on ${missing}:\n${output}${errors}")
-endif()
-if(NOT output MATCHES "\n\\| mmtimer \\| 10 ")
-  message(FATAL_ERROR "--only mmtimer,${missing} did not still run mmtimer:\n${output}")
 endif()

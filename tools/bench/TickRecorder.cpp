@@ -45,8 +45,9 @@ std::chrono::steady_clock::time_point onSteadyClock(Nanoseconds time) {
 
 }  // namespace
 
-bool TickRecorder::waitUntilDone(Nanoseconds deadline) {
-    const auto until = onSteadyClock(deadline);
+bool TickRecorder::waitUntilDone() {
+    const Nanoseconds planned = static_cast<Nanoseconds>(wanted()) * delay_;
+    const auto until = onSteadyClock(start_ + 2 * planned + 1'000'000'000);
     std::unique_lock lock(mutex_);
     return doneChanged_.wait_until(lock, until, [this] { return done_; });
 }

@@ -35,8 +35,9 @@ public:
     // One tick. Ticks after the Nth are only counted.
     void record() noexcept;
 
-    // Waits until the Nth tick or the deadline; true if the Nth tick came.
-    bool waitUntilDone(Nanoseconds deadline);
+    // Waits until the Nth tick, or twice the schedule and a second more, so that a stalled
+    // timer ends the run instead of hanging it; true if the Nth tick came.
+    bool waitUntilDone();
 
     // Waits until the schedule's Nth due time has passed and then a grace period in which
     // a late tick still comes, and marks the end of the run. The owner stops the timer

@@ -96,8 +96,8 @@ public:
     }
 
     // Each event's recorder, until its last wanted tick or the deadline, then settled.
-    void waitAndSettle(const Schedule& schedule, Nanoseconds start) {
-        for (TickRecorder* recorder : recorders_) recorder->waitUntilDone(deadlineFor(schedule, start));
+    void waitAndSettle() {
+        for (TickRecorder* recorder : recorders_) recorder->waitUntilDone();
         for (TickRecorder* recorder : recorders_) recorder->settle();
     }
 
@@ -143,7 +143,7 @@ std::string runServiceEvents(Run& run, const Schedule& schedule, UINT resolution
         }
         ids.push_back(id);
     }
-    run.waitAndSettle(schedule, first);
+    run.waitAndSettle();
     for (const UINT id : ids) timeKillEvent(id);
     return {};
 }
