@@ -8,6 +8,7 @@
 namespace bench {
 
 std::string fixed(double value, int decimals) {
+    if (std::isnan(value)) return "n/a";
     std::ostringstream text;
     text << std::fixed << std::setprecision(decimals) << value;
     return text.str();

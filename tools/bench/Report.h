@@ -10,7 +10,8 @@
 
 namespace bench {
 
-// A value with so many decimals, as every table shows it.
+// A value with so many decimals, as every table shows it; "n/a" for NaN, which stands
+// for a figure that a run did not give.
 std::string fixed(double value, int decimals);
 
 // One row per kind; ratios (x) are to the kernel kind's figure, where it ran.

@@ -36,7 +36,8 @@ void warmUpService() {
 }
 
 KindResult runKind(const Kind& kind, const Schedule& schedule) {
-    KindResult result{&kind, {}, std::make_unique<TickRecorder>(schedule.ticks, Nanoseconds{schedule.delayMs} * 1'000'000), {}};
+    const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
+    KindResult result{&kind, {}, std::make_unique<TickRecorder>(schedule.ticks, delay), {}};
     result.failure = kind.run(schedule, *result.recorder);
     result.figures = figuresOf(*result.recorder);
     return result;

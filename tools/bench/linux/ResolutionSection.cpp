@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -129,8 +128,8 @@ std::string runServiceEvents(Run& run, const Schedule& schedule, UINT resolution
     const Nanoseconds first = monotonicNow();
     std::vector<UINT> ids;
     for (std::size_t event = 0; event < run.events(); ++event) {
-        const Nanoseconds at = first + static_cast<Nanoseconds>(event) * delay / static_cast<Nanoseconds>(run.events());
-        while (monotonicNow() < at) {
+        const auto phase = static_cast<Nanoseconds>(event) * delay / static_cast<Nanoseconds>(run.events());
+        while (monotonicNow() < first + phase) {
         }
         const Nanoseconds start = monotonicNow();
         run.recorder(event).setStart(start);
@@ -156,24 +155,23 @@ std::string runKernelEvents(Run& run, const Schedule& schedule) {
 
 // What one run gave, over all its events.
 struct RunFigures {
-    bool ran = false;
+    bool ran = false;  // a failed or stalled run counts in no median
     double medianUs = 0, p99Us = 0;
-    double cpuPercent = 0;       // of one core, ticking thread
+    double cpuPercent = 0;  // of one core, ticking thread
     double wakeUpsPerSecond = 0;
-    std::size_t early = 0;
-    std::int64_t lost = 0;
-    double driftUs = 0;          // by medians, averaged over the events
+    double early = 0, lost = 0;
+    double driftUs = 0;  // by medians, averaged over the events
 };
 
 RunFigures figuresOfRun(Run& run) {
     RunFigures figures;
-    if (!run.complete()) return figures;  // a failed or stalled run counts in no median
+    if (!run.complete()) return figures;
     std::vector<Nanoseconds> lateness;
     for (std::size_t event = 0; event < run.events(); ++event) {
         const TickRecorder& recorder = run.recorder(event);
         const Figures each = figuresOf(recorder);
-        figures.early += each.early;
-        figures.lost += each.lost;
+        figures.early += static_cast<double>(each.early);
+        figures.lost += static_cast<double>(each.lost);
         figures.driftUs += each.driftOfMediansUs / static_cast<double>(run.events());
         // The run is complete: lateness() holds every tick; sorted once, with the others.
         lateness.insert(lateness.end(), recorder.lateness().begin(), recorder.lateness().end());
@@ -195,11 +193,14 @@ struct Row {
     RowKind kind;
     std::vector<RunFigures> rounds;
     std::vector<std::string> failures;
+    const Row* kernel = nullptr;  // the kernel's row for as many events, if any
 
     std::string name() const {
         return kind.resolution ? "service, resolution " + std::to_string(*kind.resolution) : std::string("kernel");
     }
 };
+
+using Field = double RunFigures::*;
 
 double median(std::vector<double> values) {
     if (values.empty()) return std::nan("");
@@ -208,42 +209,28 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-using Field = std::function<double(const RunFigures&)>;
-
-double medianOf(const Row& row, const Field& field) {
+double medianOf(const Row& row, Field field) {
     std::vector<double> values;
     for (const RunFigures& round : row.rounds) {
-        if (round.ran) values.push_back(field(round));
+        if (round.ran) values.push_back(round.*field);
     }
     return median(values);
 }
 
 // The median over the rounds of the row's figure divided by the kernel's of that round.
-double medianRatio(const Row& row, const Row* kernel, const Field& field) {
-    if (kernel == nullptr) return std::nan("");
+double medianRatio(const Row& row, Field field) {
     std::vector<double> ratios;
-    for (std::size_t round = 0; round < row.rounds.size() && round < kernel->rounds.size(); ++round) {
+    for (std::size_t round = 0; row.kernel != nullptr && round < row.rounds.size(); ++round) {
         const RunFigures& ours = row.rounds[round];
-        const RunFigures& limit = kernel->rounds[round];
-        if (ours.ran && limit.ran && field(limit) > 0) ratios.push_back(field(ours) / field(limit));
+        const RunFigures& limit = row.kernel->rounds[round];
+        if (ours.ran && limit.ran && limit.*field > 0) ratios.push_back(ours.*field / limit.*field);
     }
     return median(ratios);
 }
 
-// As the tables show a value, and "n/a" where no round gave one (a median of nothing).
-std::string shown(double value, int decimals) { return std::isnan(value) ? "n/a" : fixed(value, decimals); }
-
-const Field kMedian = [](const RunFigures& f) { return f.medianUs; };
-const Field kP99 = [](const RunFigures& f) { return f.p99Us; };
-const Field kCpu = [](const RunFigures& f) { return f.cpuPercent; };
-const Field kWakeUps = [](const RunFigures& f) { return f.wakeUpsPerSecond; };
-const Field kDrift = [](const RunFigures& f) { return f.driftUs; };
-const Field kEarly = [](const RunFigures& f) { return static_cast<double>(f.early); };
-const Field kLost = [](const RunFigures& f) { return static_cast<double>(f.lost); };
-
-double totalOf(const Row& row, const Field& field) {
+double totalOf(const Row& row, Field field) {
     double total = 0;
-    for (const RunFigures& round : row.rounds) total += round.ran ? field(round) : 0;
+    for (const RunFigures& round : row.rounds) total += round.ran ? round.*field : 0;
     return total;
 }
 
@@ -253,6 +240,11 @@ void runResolution(const Schedule& schedule) {
     const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
     std::vector<Row> rows;
     for (const RowKind& kind : kRows) rows.push_back({kind, {}, {}});
+    for (Row& row : rows) {
+        for (const Row& each : rows) {
+            if (each.kind.events == row.kind.events && !each.kind.resolution) row.kernel = &each;
+        }
+    }
     for (unsigned round = 0; round < schedule.rounds; ++round) {
         std::cerr << "resolution: round " << round + 1 << " of " << schedule.rounds << "...\n";
         for (Row& row : rows) {
@@ -272,16 +264,15 @@ void runResolution(const Schedule& schedule) {
            "median x | p99 x | CPU x |\n"
         << "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Row& row : rows) {
-        const auto kernel = std::find_if(rows.begin(), rows.end(), [&](const Row& each) {
-            return each.kind.events == row.kind.events && !each.kind.resolution;
-        });
-        const Row* const limit = kernel == rows.end() ? nullptr : &*kernel;
-        out << "| " << row.kind.events << " | " << row.name() << " | " << shown(medianOf(row, kMedian), 1) << " | "
-            << shown(medianOf(row, kP99), 1) << " | " << shown(medianOf(row, kCpu), 2) << " | "
-            << shown(medianOf(row, kWakeUps), 0) << " | " << shown(totalOf(row, kEarly), 0) << " | " << shown(totalOf(row, kLost), 0)
-            << " | " << shown(medianOf(row, kDrift), 2) << " | " << shown(medianRatio(row, limit, kMedian), 2)
-            << " | " << shown(medianRatio(row, limit, kP99), 2) << " | " << shown(medianRatio(row, limit, kCpu), 2)
-            << " |\n";
+        out << "| " << row.kind.events << " | " << row.name() << " | "
+            << fixed(medianOf(row, &RunFigures::medianUs), 1) << " | " << fixed(medianOf(row, &RunFigures::p99Us), 1) << " | "
+            << fixed(medianOf(row, &RunFigures::cpuPercent), 2) << " | "
+            << fixed(medianOf(row, &RunFigures::wakeUpsPerSecond), 0) << " | "
+            << fixed(totalOf(row, &RunFigures::early), 0) << " | " << fixed(totalOf(row, &RunFigures::lost), 0)
+            << " | " << fixed(medianOf(row, &RunFigures::driftUs), 2) << " | "
+            << fixed(medianRatio(row, &RunFigures::medianUs), 2) << " | "
+            << fixed(medianRatio(row, &RunFigures::p99Us), 2) << " | "
+            << fixed(medianRatio(row, &RunFigures::cpuPercent), 2) << " |\n";
     }
     out << '\n';
     for (const Row& row : rows) {
