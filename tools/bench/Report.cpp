@@ -17,10 +17,9 @@ std::string fixed(double value, int decimals) {
 namespace {
 
 // A figure over the kernel's, or "n/a" where that gives no ratio: no kernel ran, its
-// figure is zero, or either is below zero (an early tick).
-std::string ratio(std::optional<double> value, std::optional<double> kernel) {
-    if (!value || !kernel || *kernel <= 0 || *value < 0) return "n/a";
-    return fixed(*value / *kernel, 2);
+// figure is zero or missing, or either is below zero (an early tick).
+std::string ratio(double value, double kernel) {
+    return fixed(kernel > 0 && value >= 0 ? value / kernel : std::nan(""), 2);
 }
 
 std::string us(Nanoseconds value) { return fixed(static_cast<double>(value) / 1000.0, 1); }
@@ -32,7 +31,7 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results)
     for (const KindResult& result : results) {
         if (result.failure.empty() && std::string(result.kind->name) == "kernel") kernel = &result.figures;
     }
-    const auto of = [&](auto field) { return kernel ? std::optional<double>(kernel->*field) : std::nullopt; };
+    const auto of = [&](double Figures::*field) { return kernel ? kernel->*field : std::nan(""); };
     out << "| kind | ticks | lost | early | min us | median us | p99 us | p99.9 us | max us | drift us | "
            "drift of medians us | CPU ms/1k ticks | median x | p99 x | CPU x | start call us | class |\n"
            "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
@@ -47,9 +46,9 @@ void printTimingTable(std::ostream& out, const std::vector<KindResult>& results)
         out << f.ticks << " | " << f.lost << " | " << f.early << " | " << fixed(f.minUs, 1) << " | "
             << fixed(f.medianUs, 1) << " | " << fixed(f.p99Us, 1) << " | " << fixed(f.p999Us, 1) << " | "
             << fixed(f.maxUs, 1) << " | " << fixed(f.driftUs, 2) << " | " << fixed(f.driftOfMediansUs, 2) << " | "
-            << (f.cpuMsPer1000Ticks ? fixed(*f.cpuMsPer1000Ticks, 3) : "n/a") << " | "
+            << fixed(f.cpuMsPer1000Ticks, 3) << " | "
             << ratio(f.medianUs, of(&Figures::medianUs)) << " | " << ratio(f.p99Us, of(&Figures::p99Us)) << " | "
-            << ratio(f.cpuMsPer1000Ticks, kernel ? kernel->cpuMsPer1000Ticks : std::nullopt) << " | "
+            << ratio(f.cpuMsPer1000Ticks, of(&Figures::cpuMsPer1000Ticks)) << " | "
             << us(recorder.startCallTook()) << " | "
             << (recorder.recorded() > 0 ? describe(recorder.threadClass()) : "n/a") << " |\n";
     }

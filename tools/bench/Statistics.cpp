@@ -26,20 +26,21 @@ double meanUs(std::vector<Nanoseconds>::const_iterator first,
     return sum / static_cast<double>(last - first) / 1000.0;
 }
 
-}  // namespace
-
-Nanoseconds percentile(const std::vector<Nanoseconds>& sorted, double q) {
-    if (sorted.empty()) return 0;
-    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
+// Lateness of the recorded ticks, sorted.
 std::vector<Nanoseconds> sortedLateness(const TickRecorder& recorder) {
     std::vector<Nanoseconds> sorted(recorder.lateness().begin(),
                                     recorder.lateness().begin() +
                                         static_cast<std::ptrdiff_t>(recorder.recorded()));
     std::sort(sorted.begin(), sorted.end());
     return sorted;
+}
+
+}  // namespace
+
+Nanoseconds percentile(const std::vector<Nanoseconds>& sorted, double q) {
+    if (sorted.empty()) return 0;
+    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
 Figures figuresOf(const TickRecorder& recorder) {

@@ -52,7 +52,6 @@ public:
     Nanoseconds delay() const { return delay_; }
     Nanoseconds start() const { return start_; }
     Nanoseconds startCallTook() const { return startCallTook_; }
-    Nanoseconds lastTickAt() const { return lastTickAt_; }
     Nanoseconds endedAt() const { return endedAt_; }
     // Lateness of tick k + 1 at index k, for the ticks recorded.
     const std::vector<Nanoseconds>& lateness() const { return lateness_; }

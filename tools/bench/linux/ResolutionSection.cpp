@@ -131,11 +131,9 @@ std::string runServiceEvents(Run& run, const Schedule& schedule, UINT resolution
         const auto phase = static_cast<Nanoseconds>(event) * delay / static_cast<Nanoseconds>(run.events());
         while (monotonicNow() < first + phase) {
         }
-        const Nanoseconds start = monotonicNow();
-        run.recorder(event).setStart(start);
+        run.recorder(event).setStart(monotonicNow());
         const UINT id = timeSetEvent(schedule.delayMs, resolution, &Run::onTick, run.user(event),
                                      TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
-        run.recorder(event).setStartCallTook(monotonicNow() - start);
         if (id == 0) {
             for (const UINT set : ids) timeKillEvent(set);
             return "timeSetEvent refused the schedule";
