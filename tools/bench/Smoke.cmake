@@ -100,7 +100,7 @@ if(LEFT_OUT)
     RESULT_VARIABLE result
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors)
-  if(NOT result EQUAL 2 OR NOT errors MATCHES "unknown name '${missing}'; this build has: mmtimer ")
+  if(NOT result EQUAL 2 OR NOT "${output}${errors}" MATCHES "unknown name '${missing}'; this build has: mmtimer ")
     message(FATAL_ERROR "--only mmtimer,${missing} gave status ${result}, "
                         "not 2 with a word on ${missing}:\n${output}${errors}")
   endif()
