@@ -1,53 +1,34 @@
 #include "Catalogue.h"
 
-#include <array>
-
 namespace bench {
 
-namespace {
-
+std::span<const Kind> kinds() {
+    static const Kind all[] = {
+        {"mmtimer", &runMMTimer},
+        {"service", &runService},
 #if MMTIMER_BENCH_LINUX
-constexpr KindRun* kKernel = &runKernel;
-constexpr SectionRun* kScale = &runScale;
-constexpr SectionRun* kResolution = &runResolution;
-#else
-constexpr KindRun* kKernel = nullptr;
-constexpr SectionRun* kScale = nullptr;
-constexpr SectionRun* kResolution = nullptr;
+        {"kernel", &runKernel},
 #endif
 #if MMTIMER_BENCH_QT
-constexpr KindRun* kQTimer = &runQTimer;
-constexpr SectionRun* kWindow = &runWindow;
-#else
-constexpr KindRun* kQTimer = nullptr;
-constexpr SectionRun* kWindow = nullptr;
+        {"qtimer", &runQTimer},
 #endif
-
-}  // namespace
-
-std::span<const Kind> kinds() {
-    static const auto all = std::to_array<Kind>({
-        {"mmtimer", "TMMTimer on the timer service, driven as the window drives it", &runMMTimer,
-         nullptr},
-        {"service", "the timer service directly: timeSetEvent, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS", &runService,
-         nullptr},
-        {"kernel", "a thread in clock_nanosleep on absolute deadlines, timer slack 1 ns", kKernel,
-         "clock_nanosleep and timer slack are Linux's"},
-        {"qtimer", "QTimer (Qt::PreciseTimer) on a QThread's event loop", kQTimer,
-         "no Qt in this build"},
-    });
+    };
     return all;
 }
 
 std::span<const Section> sections() {
-    static const auto all = std::to_array<Section>({
-        {"scale", kScale, "it measures our Linux timer service's thread"},
-        {"kill", &runKill, nullptr},
-        {"window", kWindow, "the window on Qt's offscreen platform; no Qt in this build"},
-        {"resolution", kResolution,
-         "it compares with the kernel's limit and counts the service thread's wake-ups, which are Linux's",
-         true},
-    });
+    static const Section all[] = {
+#if MMTIMER_BENCH_LINUX
+        {"scale", &runScale},
+#endif
+        {"kill", &runKill},
+#if MMTIMER_BENCH_QT
+        {"window", &runWindow},
+#endif
+#if MMTIMER_BENCH_LINUX
+        {"resolution", &runResolution, true},
+#endif
+    };
     return all;
 }
 

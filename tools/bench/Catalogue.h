@@ -1,6 +1,5 @@
-// What the benchmark can run, in the order it runs them: every kind and section is listed
-// in every build, so that --only takes the same names everywhere, with a null run where
-// this build leaves it out (tools/bench/CMakeLists.txt decides).
+// What this build of the benchmark runs, in the order it runs them; tools/bench/
+// CMakeLists.txt decides what goes in.
 #pragma once
 
 #include "Kinds.h"
@@ -10,7 +9,7 @@
 
 namespace bench {
 
-// mmtimer, service, kernel (Linux), qtimer (Linux, with Qt).
+// mmtimer, service, kernel (Linux), qtimer (with Qt).
 std::span<const Kind> kinds();
 
 // scale (Linux), kill, window (with Qt), resolution (Linux, only when asked for by name).

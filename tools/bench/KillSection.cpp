@@ -24,14 +24,11 @@ std::string us(Nanoseconds value) { return fixed(static_cast<double>(value) / 10
 void runKill(const Schedule& schedule) {
     std::cout << "## Kill\n\n";
     const std::size_t kills = std::min<std::size_t>(schedule.ticks, 10'000);
-    // The longest delay that the device takes: ours a million ms, Wine's 65535.
-    TIMECAPS caps{};
-    const UINT farOff =
-        timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR ? caps.wPeriodMax : 60'000;
     std::vector<Nanoseconds> took;
     took.reserve(kills);
     for (std::size_t i = 0; i < kills; ++i) {
-        const UINT id = timeSetEvent(farOff, 0, &ignoreTick, 0, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+        // A minute off: within every device's range (Wine's ends at 65,535 ms).
+        const UINT id = timeSetEvent(60'000, 0, &ignoreTick, 0, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
         if (id == 0) continue;
         const Nanoseconds start = monotonicNow();
         timeKillEvent(id);

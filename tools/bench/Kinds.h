@@ -1,6 +1,6 @@
 // The timers that the benchmark compares, each run on the same schedule and recorded the
 // same way. A kind starts its timer, lets it tick until the recorder has every tick it
-// wants (or a generous deadline passes), lets the recorder settle, and stops it again.
+// wants (or its deadline passes), lets the recorder settle, and stops it again.
 #pragma once
 
 #include "Statistics.h"
@@ -26,9 +26,7 @@ using KindRun = std::string(const Schedule& schedule, TickRecorder& recorder);
 
 struct Kind {
     const char* name;
-    const char* what;  // one line for the report
-    KindRun* run;      // null where this build leaves the kind out
-    const char* leftOutWhy;  // for the report, where run is null
+    KindRun* run;
 };
 
 std::string runMMTimer(const Schedule& schedule, TickRecorder& recorder);
@@ -43,10 +41,5 @@ struct KindResult {
     std::unique_ptr<TickRecorder> recorder;
     Figures figures;
 };
-KindResult runKind(const Kind& kind, const Schedule& schedule);
-
-// How long a kind waits for its last tick: twice the schedule and a second more, so that
-// a stalled timer ends the run instead of hanging it.
-Nanoseconds deadlineFor(const Schedule& schedule, Nanoseconds start);
 
 }  // namespace bench

@@ -10,7 +10,7 @@ namespace bench {
 
 namespace {
 
-// --only's list: every kind, then the further sections.
+// --only's list: of the kinds and sections that this build has.
 command_line::Take names(std::set<std::string>& into) {
     return [&into](std::string_view list) -> std::string {
         std::vector<std::string> known;
@@ -21,7 +21,7 @@ command_line::Take names(std::set<std::string>& into) {
             const std::string name(rest.substr(0, comma));
             rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
             if (std::find(known.begin(), known.end(), name) == known.end()) {
-                std::string error = "unknown name '" + name + "'; known:";
+                std::string error = "unknown name '" + name + "'; this build has:";
                 for (const std::string& each : known) error += " " + each;
                 return error;
             }
@@ -31,36 +31,32 @@ command_line::Take names(std::set<std::string>& into) {
     };
 }
 
-// The options, bound to where their values go. --ticks and --seconds go to their own
-// counts, 0 where not given, since either decides the ticks.
-std::vector<command_line::Option> table(Options& options, std::size_t& ticks, UINT& seconds) {
+// The options, bound to where their values go.
+std::vector<command_line::Option> table(Options& options) {
     using command_line::number;
     return {
         {"--delay", "MS", "delay between ticks (default 1)", number<UINT>(options.schedule.delayMs, 1, 1'000'000)},
         {"--resolution", "MS", "resolution handed to the timers (default 0)",
          number<UINT>(options.schedule.resolutionMs, 0, 1'000'000)},
         // At least ten, so that drift has a first and a last tenth.
-        {"--ticks", "N", "ticks per kind (default 10000)", number<std::size_t>(ticks, 10, 100'000'000)},
-        {"--seconds", "S", "or run each kind for S seconds at the delay", number<UINT>(seconds, 1, 1'000'000)},
+        {"--ticks", "N", "ticks per kind (default 10000)",
+         number<std::size_t>(options.schedule.ticks, 10, 100'000'000)},
         {"--only", "LIST",
          "comma-separated kinds and sections to run (default: all\n"
          "that this build has): mmtimer, service, kernel (Linux),\n"
          "qtimer (Linux with Qt), scale (Linux), kill,\n"
          "window (Linux with Qt), resolution (Linux; only when\n"
-         "named here: it takes minutes); asking for one that the\n"
-         "build lacks says so and fails the run",
+         "named here: it takes minutes)",
          names(options.only)},
         {"--rounds", "N",
          "rounds of the resolution section (default 10), each with\n"
          "every one of its kinds for --ticks ticks per event; its\n"
          "figures and ratios are medians over the rounds",
          number<unsigned>(options.schedule.rounds, 1, 10'000)},
-        {"--csv", "FILE", "write every tick's lateness: kind,tick,lateness_us", command_line::text(options.csvPath)},
-        {"--plot", "FILE.png",
-         "draw a histogram of lateness with gnuplot, by the script\n"
-         "mmtimer-bench.gp beside this program",
-         command_line::text(options.plotPath)},
-        {"--load", "N", "keep N busy threads running throughout", number<unsigned>(options.load, 0, 4096)},
+        {"--csv", "FILE",
+         "write every tick's lateness: kind,tick,lateness_us\n"
+         "(tools/bench/plot.gp draws it with gnuplot)",
+         command_line::text(options.csvPath)},
         {"--cpu", "N",
          "run the whole process on CPU N alone, so that every kind\n"
          "meets the same CPU (vCPUs differ in speed)",
@@ -74,21 +70,13 @@ std::vector<command_line::Option> table(Options& options, std::size_t& ticks, UI
 
 std::string usage() {
     Options options;
-    std::size_t ticks = 0;
-    UINT seconds = 0;
-    return command_line::usage("mmtimer-bench", table(options, ticks, seconds));
+    return command_line::usage("mmtimer-bench", table(options));
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options options;
-    std::size_t ticks = 0;
-    UINT seconds = 0;
-    error = command_line::parse(argc, argv, table(options, ticks, seconds));
-    if (error.empty() && ticks != 0 && seconds != 0) error = "--ticks and --seconds: give one of them";
+    error = command_line::parse(argc, argv, table(options));
     if (!error.empty()) return std::nullopt;
-    Schedule& schedule = options.schedule;
-    if (ticks != 0) schedule.ticks = ticks;
-    if (seconds != 0) schedule.ticks = std::max<std::size_t>(10, std::size_t{seconds} * 1000 / schedule.delayMs);
     return options;
 }
 

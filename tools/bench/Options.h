@@ -13,8 +13,6 @@ struct Options {
     Schedule schedule;  // every kind's
     std::set<std::string> only;  // kinds and sections to run; empty: all of them
     std::string csvPath;
-    std::string plotPath;
-    unsigned load = 0;
     int cpu = -1;  // the one CPU that the process runs on; -1: any
     bool help = false;
 

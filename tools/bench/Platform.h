@@ -1,11 +1,10 @@
 // What the benchmark asks of the operating system, one implementation per platform
-// (linux/, windows/), which CMake chooses. A tick's path calls only the clocks and
+// (linux/, win32/), which CMake chooses. A tick's path calls only the clocks and
 // currentThreadClass(), which read and do nothing else.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace bench {
 
@@ -14,7 +13,6 @@ using Nanoseconds = std::int64_t;
 // The monotonic clock that the timers schedule on: CLOCK_MONOTONIC on Linux (which the
 // vDSO answers without a system call), the performance counter on Windows.
 Nanoseconds monotonicNow();
-Nanoseconds monotonicResolution();
 
 // CPU time of the calling thread, user and system.
 Nanoseconds threadCpuNow();
@@ -35,25 +33,5 @@ std::string schedulingOfProcess();
 // Keeps the calling thread, and every thread it creates from then on, on one CPU.
 // Returns an empty string, or what went wrong.
 std::string runOnlyOnCpu(int cpu);
-
-// What the timer service reports of itself ("periods begun none, events alive 0"), or
-// that it reports nothing.
-std::string timerServiceState();
-
-// Whether a program of that name is found where the platform looks for programs.
-bool onPath(const std::string& program);
-
-// The folder that holds this program, where the build puts what it runs: mmtimer-soak
-// and the plot's gnuplot script. Empty when it cannot be told.
-std::string programFolder();
-
-// Runs a program, found on the path unless given by its path, with its arguments (no
-// shell between), on this program's standard output and error, and waits for it;
-// returns its exit status, or -1 when it could not run.
-int runProgram(const std::vector<std::string>& arguments);
-
-// Creates a new empty file for this process alone, of a name that ends in suffix, and
-// returns its path; empty when none could be made.
-std::string createTemporaryFile(const char* suffix);
 
 }  // namespace bench

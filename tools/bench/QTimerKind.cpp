@@ -18,10 +18,7 @@ public:
     TickThread(const Schedule& schedule, TickRecorder& recorder)
         : schedule_(schedule), recorder_(recorder) {}
 
-    Nanoseconds waitUntilStarted() {
-        started_.wait(0, std::memory_order_acquire);
-        return started_.load(std::memory_order_acquire);
-    }
+    void waitUntilStarted() { started_.wait(false, std::memory_order_acquire); }
 
 private:
     void run() override {
@@ -34,14 +31,14 @@ private:
         recorder_.setStart(start);
         timer.start();
         recorder_.setStartCallTook(monotonicNow() - start);
-        started_.store(start, std::memory_order_release);
+        started_.store(true, std::memory_order_release);
         started_.notify_one();
         exec();
     }
 
     const Schedule& schedule_;
     TickRecorder& recorder_;
-    std::atomic<Nanoseconds> started_{0};
+    std::atomic<bool> started_{false};  // the recorder has its start
 };
 
 }  // namespace
@@ -58,8 +55,8 @@ std::string runQTimer(const Schedule& schedule, TickRecorder& recorder) {
 
     TickThread thread(schedule, recorder);
     thread.start();
-    const Nanoseconds start = thread.waitUntilStarted();
-    recorder.waitUntilDone(deadlineFor(schedule, start));
+    thread.waitUntilStarted();
+    recorder.waitUntilDone();
     recorder.settle();
     thread.quit();
     thread.wait();

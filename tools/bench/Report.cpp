@@ -1,18 +1,14 @@
 #include "Report.h"
 
-#include "Platform.h"
-
-#include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <fstream>
-#include <functional>
 #include <iomanip>
-#include <optional>
 #include <sstream>
 
 namespace bench {
 
 std::string fixed(double value, int decimals) {
+    if (std::isnan(value)) return "n/a";
     std::ostringstream text;
     text << std::fixed << std::setprecision(decimals) << value;
     return text.str();
@@ -20,139 +16,42 @@ std::string fixed(double value, int decimals) {
 
 namespace {
 
-// "52.3 (1.02x)", "52.3 (-)" where the kernel's figure gives no ratio (none, zero, or
-// a value below zero: an early tick), or "52.3" where no kernel ran.
-std::string withRatio(std::optional<double> value, bool ratios, std::optional<double> kernel,
-                      int decimals) {
-    if (!value) return "n/a";
-    std::string text = fixed(*value, decimals);
-    if (!ratios) return text;
-    if (kernel && *kernel > 0 && *value >= 0) {
-        text += " (" + fixed(*value / *kernel, 2) + "x)";
-    } else {
-        text += " (-)";
-    }
-    return text;
+// A figure over the kernel's, or "n/a" where that gives no ratio: no kernel ran, its
+// figure is zero or missing, or either is below zero (an early tick).
+std::string ratio(double value, double kernel) {
+    return fixed(kernel > 0 && value >= 0 ? value / kernel : std::nan(""), 2);
 }
 
-struct Column {
-    const char* heading;
-    int decimals;
-    std::function<std::optional<double>(const Figures&)> value;
-};
-
-const std::vector<Column>& columns() {
-    static const std::vector<Column> all = {
-        {"ticks", 0, [](const Figures& f) { return static_cast<double>(f.ticks); }},
-        {"lost", 0, [](const Figures& f) { return static_cast<double>(f.lost); }},
-        {"min us", 1, [](const Figures& f) { return f.minUs; }},
-        {"median us", 1, [](const Figures& f) { return f.medianUs; }},
-        {"p99 us", 1, [](const Figures& f) { return f.p99Us; }},
-        {"p99.9 us", 1, [](const Figures& f) { return f.p999Us; }},
-        {"max us", 1, [](const Figures& f) { return f.maxUs; }},
-        {"drift us", 2, [](const Figures& f) { return f.driftUs; }},
-        {"CPU ms/1k ticks", 3, [](const Figures& f) { return f.cpuMsPer1000Ticks; }},
-        {"allocs/tick", 3, [](const Figures& f) { return f.allocationsPerTick; }},
-    };
-    return all;
-}
-
-const KindResult* kernelOf(const std::vector<KindResult>& results) {
-    for (const KindResult& result : results) {
-        if (result.failure.empty() && std::string(result.kind->name) == "kernel") return &result;
-    }
-    return nullptr;
-}
-
-// A temporary file that removes itself.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const char* suffix) : path_(createTemporaryFile(suffix)) {}
-    ~TemporaryFile() {
-        if (!path_.empty()) std::remove(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// gnuplot string literal in single quotes.
-std::string gnuplotString(const std::string& text) {
-    std::string result = "'";
-    for (const char c : text) {
-        if (c == '\'') result += "''";
-        else result += c;
-    }
-    return result + "'";
-}
+std::string us(Nanoseconds value) { return fixed(static_cast<double>(value) / 1000.0, 1); }
 
 }  // namespace
 
-void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
-                      const Schedule& schedule) {
-    const KindResult* const kernel = kernelOf(results);
-    out << "| kind |";
-    for (const Column& column : columns()) out << ' ' << column.heading << " |";
-    out << "\n|---|";
-    for (std::size_t i = 0; i < columns().size(); ++i) out << "---:|";
-    out << '\n';
+void printTimingTable(std::ostream& out, const std::vector<KindResult>& results) {
+    const Figures* kernel = nullptr;
     for (const KindResult& result : results) {
-        out << "| " << result.kind->name << " |";
+        if (result.failure.empty() && std::string(result.kind->name) == "kernel") kernel = &result.figures;
+    }
+    const auto of = [&](double Figures::*field) { return kernel ? kernel->*field : std::nan(""); };
+    out << "| kind | ticks | lost | early | min us | median us | p99 us | p99.9 us | max us | drift us | "
+           "drift of medians us | CPU ms/1k ticks | median x | p99 x | CPU x | start call us | class |\n"
+           "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
+    for (const KindResult& result : results) {
+        out << "| " << result.kind->name << " | ";
         if (!result.failure.empty()) {
-            out << " did not run: " << result.failure << " |";
-            for (std::size_t i = 1; i < columns().size(); ++i) out << " |";
-            out << '\n';
+            out << "did not run: " << result.failure << " |\n";
             continue;
         }
-        for (const Column& column : columns()) {
-            const std::optional<double> reference =
-                kernel ? column.value(kernel->figures) : std::nullopt;
-            out << ' '
-                << withRatio(column.value(result.figures), kernel != nullptr, reference,
-                             column.decimals)
-                << " |";
-        }
-        out << '\n';
+        const Figures& f = result.figures;
+        const TickRecorder& recorder = *result.recorder;
+        out << f.ticks << " | " << f.lost << " | " << f.early << " | " << fixed(f.minUs, 1) << " | "
+            << fixed(f.medianUs, 1) << " | " << fixed(f.p99Us, 1) << " | " << fixed(f.p999Us, 1) << " | "
+            << fixed(f.maxUs, 1) << " | " << fixed(f.driftUs, 2) << " | " << fixed(f.driftOfMediansUs, 2) << " | "
+            << fixed(f.cpuMsPer1000Ticks, 3) << " | "
+            << ratio(f.medianUs, of(&Figures::medianUs)) << " | " << ratio(f.p99Us, of(&Figures::p99Us)) << " | "
+            << ratio(f.cpuMsPer1000Ticks, of(&Figures::cpuMsPer1000Ticks)) << " | "
+            << us(recorder.startCallTook()) << " | "
+            << (recorder.recorded() > 0 ? describe(recorder.threadClass()) : "n/a") << " |\n";
     }
-
-    out << "\n- CPU of one core at " << fixed(1000.0 / schedule.delayMs, 0) << " ticks/s:";
-    for (const KindResult& result : results) {
-        if (!result.failure.empty() || !result.figures.cpuMsPer1000Ticks) continue;
-        out << ' ' << result.kind->name << ' '
-            << fixed(*result.figures.cpuMsPer1000Ticks / (10.0 * schedule.delayMs), 3) << " %";
-    }
-    out << "\n- Early ticks (lateness below zero):";
-    for (const KindResult& result : results) {
-        if (!result.failure.empty()) continue;
-        out << ' ' << result.kind->name << ' ' << result.figures.early;
-    }
-    out << "\n- Drift by the medians of the first and last tenth, us:";
-    for (const KindResult& result : results) {
-        if (!result.failure.empty()) continue;
-        out << ' ' << result.kind->name << ' ' << fixed(result.figures.driftOfMediansUs, 2);
-    }
-    out << "\n- Scheduling class of the ticking thread:";
-    for (const KindResult& result : results) {
-        if (!result.failure.empty() || result.recorder->recorded() == 0) continue;
-        out << ' ' << result.kind->name << ' ';
-        out << describe(result.recorder->threadClass());
-    }
-    out << "\n- Start of each schedule: the clock read just before the call that starts the timer;"
-           "\n  the timer fixes its own start within that call, which took:";
-    for (const KindResult& result : results) {
-        if (!result.failure.empty()) continue;
-        if (std::string(result.kind->name) == "kernel") {
-            out << " kernel 0 (its own reading)";
-        } else {
-            out << ' ' << result.kind->name << ' '
-                << fixed(static_cast<double>(result.recorder->startCallTook()) / 1000.0, 1)
-                << " us";
-        }
-    }
-    out << '\n';
 }
 
 std::string writeCsv(const std::string& path, const std::vector<KindResult>& results) {
@@ -169,38 +68,6 @@ std::string writeCsv(const std::string& path, const std::vector<KindResult>& res
     }
     out.close();
     return out ? std::string() : "cannot write " + path;
-}
-
-std::string drawPlot(const std::string& path, const std::string& csvPath,
-                     const std::vector<KindResult>& results, UINT delayMs) {
-    if (!onPath("gnuplot")) {
-        return "gnuplot is not installed (not found on PATH), so " + path +
-               " was not drawn; install it (Debian: apt-get install gnuplot-nox) and run again";
-    }
-    const std::string script = programFolder() + "/mmtimer-bench.gp";
-    if (!std::ifstream(script)) {
-        return script + " is missing: it belongs beside the program (the build copies tools/bench/plot.gp there)";
-    }
-    if (std::none_of(results.begin(), results.end(), [](const KindResult& result) {
-            return result.failure.empty() && result.figures.ticks > 0;
-        })) {
-        return "nothing to plot";
-    }
-
-    std::optional<TemporaryFile> temporary;
-    std::string csv = csvPath;
-    if (csv.empty()) {
-        csv = temporary.emplace(".csv").path();
-        if (csv.empty()) return "cannot create a temporary file";
-        if (std::string failed = writeCsv(csv, results); !failed.empty()) return failed;
-    }
-    const int status = runProgram({"gnuplot", "-e",
-                                   "csv=" + gnuplotString(csv) + "; png=" + gnuplotString(path) +
-                                       "; delay=" + std::to_string(delayMs),
-                                   script});
-    if (status < 0) return "cannot start gnuplot";
-    if (status != 0) return "gnuplot failed to draw " + path;
-    return {};
 }
 
 }  // namespace bench

@@ -1,5 +1,5 @@
-// How the benchmark shows its figures: a Markdown table with ratios to the kernel, the
-// lateness of every tick as CSV, and a histogram of it drawn by gnuplot.
+// How the benchmark shows its figures: a Markdown table with ratios to the kernel, and
+// the lateness of every tick as CSV, which tools/bench/plot.gp draws.
 #pragma once
 
 #include "Kinds.h"
@@ -10,17 +10,14 @@
 
 namespace bench {
 
-// A value with so many decimals, as every table shows it.
+// A value with so many decimals, as every table shows it; "n/a" for NaN, which stands
+// for a figure that a run did not give.
 std::string fixed(double value, int decimals);
 
-void printTimingTable(std::ostream& out, const std::vector<KindResult>& results,
-                      const Schedule& schedule);
+// One row per kind; ratios (x) are to the kernel kind's figure, where it ran.
+void printTimingTable(std::ostream& out, const std::vector<KindResult>& results);
 
-// Both return an empty string, or what went wrong. The plot is gnuplot's, on the script
-// beside the program (tools/bench/plot.gp), from the CSV at csvPath that --csv has written,
-// or from a temporary one where csvPath is empty.
+// Returns an empty string, or what went wrong.
 std::string writeCsv(const std::string& path, const std::vector<KindResult>& results);
-std::string drawPlot(const std::string& path, const std::string& csvPath,
-                     const std::vector<KindResult>& results, UINT delayMs);
 
 }  // namespace bench

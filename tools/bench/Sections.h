@@ -12,8 +12,7 @@ using SectionRun = void(const Schedule& schedule);
 
 struct Section {
     const char* name;
-    SectionRun* run;  // null where this build leaves the section out
-    const char* leftOutWhy;  // for the report, where run is null
+    SectionRun* run;
     bool byNameOnly = false;  // runs only when --only names it: it takes minutes
 };
 

@@ -35,7 +35,7 @@ std::string runMMTimer(const Schedule& schedule, TickRecorder& recorder) {
     recorder.setStartCallTook(monotonicNow() - start);
     if (timer.TimerID() == 0) return "TMMTimer did not start";
 
-    recorder.waitUntilDone(deadlineFor(schedule, start));
+    recorder.waitUntilDone();
     recorder.settle();
     timer.SetEnabled(false);
     return {};
@@ -49,7 +49,7 @@ std::string runService(const Schedule& schedule, TickRecorder& recorder) {
     recorder.setStartCallTook(monotonicNow() - start);
     if (id == 0) return "timeSetEvent refused the schedule";
 
-    recorder.waitUntilDone(deadlineFor(schedule, start));
+    recorder.waitUntilDone();
     recorder.settle();
     timeKillEvent(id);
     return {};

@@ -1,12 +1,11 @@
-# Runs the benchmark briefly and checks that it succeeds, prints every table, draws its
-# plot, and names what the build lacks; then that asking for a missing kind or section
+# Runs the benchmark briefly and checks that it succeeds, prints every table and writes
+# a CSV that gnuplot draws; then that asking for a kind or section that the build lacks
 # fails and says so.
 # Arguments: -DBENCH=<program> -DCSV=<file to write>
 #            -DKINDS=<kinds expected> -DSECTIONS=<sections expected>
 #            -DLEFT_OUT=<kinds and sections the build lacks>   (each comma-separated)
-#            -DSTATE=<what the run reports of the timer service at the end>
 #            -DEMULATOR=<what runs the program, |-separated>   (empty: it runs natively)
-#            -DPNG=<plot to draw as well>   (empty: gnuplot is not there to draw it)
+#            -DGNUPLOT=<gnuplot> -DPLOT=<its script>   (empty: no gnuplot to draw with)
 string(REPLACE "," ";" KINDS "${KINDS}")
 string(REPLACE "," ";" SECTIONS "${SECTIONS}")
 string(REPLACE "," ";" LEFT_OUT "${LEFT_OUT}")
@@ -15,14 +14,9 @@ string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 # under Wine.
 get_filename_component(csv_folder "${CSV}" DIRECTORY)
 get_filename_component(csv_name "${CSV}" NAME)
-set(plot "")
-if(PNG)
-  file(REMOVE ${PNG})
-  set(plot --plot ${PNG})
-endif()
 
 execute_process(
-  COMMAND ${EMULATOR} ${BENCH} --ticks 300 --csv ${csv_name} ${plot}
+  COMMAND ${EMULATOR} ${BENCH} --ticks 300 --csv ${csv_name}
   WORKING_DIRECTORY ${csv_folder}
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
@@ -32,7 +26,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "mmtimer-bench failed (${result}):\n${errors}")
 endif()
 
-set(expected "## Ticks" "At the end: ${STATE}")
+set(expected "## Ticks")
 # The resolution section runs only when named: once on its own below.
 set(all_sections ${SECTIONS})
 list(REMOVE_ITEM SECTIONS resolution)
@@ -64,13 +58,21 @@ foreach(kind IN LISTS KINDS)
   endif()
 endforeach()
 
-if(PNG AND NOT EXISTS ${PNG})
-  message(FATAL_ERROR "--plot drew no ${PNG}")
+if(GNUPLOT)
+  set(png ${csv_folder}/smoke.png)
+  file(REMOVE ${png})
+  execute_process(
+    COMMAND ${GNUPLOT} -e "csv='${CSV}'; png='${png}'; delay=1" ${PLOT}
+    RESULT_VARIABLE result
+    ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR NOT EXISTS ${png})
+    message(FATAL_ERROR "gnuplot drew no ${png} from ${CSV} (${result}):\n${errors}")
+  endif()
 endif()
 
 list(FIND all_sections resolution resolution_index)
 if(NOT resolution_index EQUAL -1)
-  # One short round: every row of its table, and the targets.
+  # One short round: every row of its table.
   execute_process(
     COMMAND ${EMULATOR} ${BENCH} --only resolution --ticks 20 --rounds 1
     RESULT_VARIABLE result
@@ -88,35 +90,18 @@ if(NOT resolution_index EQUAL -1)
       endif()
     endforeach()
   endforeach()
-  string(FIND "${resolution_output}" "\nTargets" found)
-  if(found EQUAL -1)
-    message(FATAL_ERROR "the resolution section gives no targets")
-  endif()
 endif()
 
-if(NOT LEFT_OUT)
-  if(output MATCHES "left out of this build")
-    message(FATAL_ERROR "the run says that something is left out of a build that has everything")
+# A kind or section that the build lacks is not taken by name.
+if(LEFT_OUT)
+  list(GET LEFT_OUT 0 missing)
+  execute_process(
+    COMMAND ${EMULATOR} ${BENCH} --ticks 10 --only mmtimer,${missing}
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors)
+  if(NOT result EQUAL 2 OR NOT "${output}${errors}" MATCHES "unknown name '${missing}'; this build has: mmtimer ")
+    message(FATAL_ERROR "--only mmtimer,${missing} gave status ${result}, "
+                        "not 2 with a word on ${missing}:\n${output}${errors}")
   endif()
-  return()
-endif()
-foreach(name IN LISTS LEFT_OUT)
-  if(NOT output MATCHES "\nleft out of this build: [^\n]*${name} \\(")
-    message(FATAL_ERROR "the run does not say that ${name} is left out")
-  endif()
-endforeach()
-
-# Asked for by name, a kind or section that the build lacks fails the run.
-list(GET LEFT_OUT 0 missing)
-execute_process(
-  COMMAND ${EMULATOR} ${BENCH} --ticks 10 --only mmtimer,${missing}
-  RESULT_VARIABLE result
-  OUTPUT_VARIABLE output
-  ERROR_VARIABLE errors)
-if(NOT result EQUAL 1 OR NOT "${output}${errors}" MATCHES "left out of this build: ${missing} \\(")
-  message(FATAL_ERROR "--only mmtimer,${missing} gave status ${result}, "
-                      "not 1 with a word on ${missing}:\n${output}${errors}")
-endif()
-if(NOT output MATCHES "\n\\| mmtimer \\| 10 ")
-  message(FATAL_ERROR "--only mmtimer,${missing} did not still run mmtimer:\n${output}")
 endif()

@@ -26,20 +26,21 @@ double meanUs(std::vector<Nanoseconds>::const_iterator first,
     return sum / static_cast<double>(last - first) / 1000.0;
 }
 
-}  // namespace
-
-Nanoseconds percentile(const std::vector<Nanoseconds>& sorted, double q) {
-    if (sorted.empty()) return 0;
-    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
+// Lateness of the recorded ticks, sorted.
 std::vector<Nanoseconds> sortedLateness(const TickRecorder& recorder) {
     std::vector<Nanoseconds> sorted(recorder.lateness().begin(),
                                     recorder.lateness().begin() +
                                         static_cast<std::ptrdiff_t>(recorder.recorded()));
     std::sort(sorted.begin(), sorted.end());
     return sorted;
+}
+
+}  // namespace
+
+Nanoseconds percentile(const std::vector<Nanoseconds>& sorted, double q) {
+    if (sorted.empty()) return 0;
+    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
 Figures figuresOf(const TickRecorder& recorder) {
@@ -70,10 +71,6 @@ Figures figuresOf(const TickRecorder& recorder) {
     if (const auto cpu = recorder.cpu(); cpu && figures.ticks > 1) {
         figures.cpuMsPer1000Ticks =
             static_cast<double>(*cpu) / 1e6 * 1000.0 / static_cast<double>(figures.ticks - 1);
-    }
-    if (const auto allocations = recorder.allocations(); allocations && figures.ticks > 1) {
-        figures.allocationsPerTick =
-            static_cast<double>(*allocations) / static_cast<double>(figures.ticks - 1);
     }
     return figures;
 }

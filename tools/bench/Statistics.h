@@ -3,8 +3,8 @@
 
 #include "TickRecorder.h"
 
+#include <cmath>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace bench {
@@ -20,16 +20,12 @@ struct Figures {
     double minUs = 0, medianUs = 0, p99Us = 0, p999Us = 0, maxUs = 0;
     double driftUs = 0;
     double driftOfMediansUs = 0;  // the same with medians: blind to a few stalls
-    std::optional<double> cpuMsPer1000Ticks;  // empty when the last tick never came
-    std::optional<double> allocationsPerTick;
+    double cpuMsPer1000Ticks = std::nan("");  // NaN when the last tick never came
 };
 
 // Ticks lost: the ticks that the ideal schedule says were due by the end of the run
 // (after settle()) and were never delivered, less one that may still be on its way.
 // Drift: the mean lateness of the last tenth of the ticks minus that of the first tenth.
 Figures figuresOf(const TickRecorder& recorder);
-
-// Lateness of the recorded ticks, sorted.
-std::vector<Nanoseconds> sortedLateness(const TickRecorder& recorder);
 
 }  // namespace bench

@@ -1,7 +1,5 @@
 #include "TickRecorder.h"
 
-#include "AllocationCounter.h"
-
 #include <chrono>
 #include <thread>
 
@@ -25,11 +23,9 @@ void TickRecorder::record() noexcept {
     if (k == 1) {
         threadClass_ = currentThreadClass();
         cpuAtFirst_ = threadCpuNow();
-        allocations::startCountingHere();
     }
     if (k < wanted) return;
 
-    allocations_ = allocations::stopCountingHere();
     cpuAtLast_ = threadCpuNow();
     lastTickAt_ = now;
     {
@@ -49,8 +45,9 @@ std::chrono::steady_clock::time_point onSteadyClock(Nanoseconds time) {
 
 }  // namespace
 
-bool TickRecorder::waitUntilDone(Nanoseconds deadline) {
-    const auto until = onSteadyClock(deadline);
+bool TickRecorder::waitUntilDone() {
+    const Nanoseconds planned = static_cast<Nanoseconds>(wanted()) * delay_;
+    const auto until = onSteadyClock(start_ + 2 * planned + 1'000'000'000);
     std::unique_lock lock(mutex_);
     return doneChanged_.wait_until(lock, until, [this] { return done_; });
 }
@@ -69,11 +66,6 @@ void TickRecorder::settle() {
 std::optional<Nanoseconds> TickRecorder::cpu() const {
     if (!completed()) return std::nullopt;
     return cpuAtLast_ - cpuAtFirst_;
-}
-
-std::optional<std::uint64_t> TickRecorder::allocations() const {
-    if (!completed()) return std::nullopt;
-    return allocations_;
 }
 
 }  // namespace bench

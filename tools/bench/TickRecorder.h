@@ -35,8 +35,9 @@ public:
     // One tick. Ticks after the Nth are only counted.
     void record() noexcept;
 
-    // Waits until the Nth tick or the deadline; true if the Nth tick came.
-    bool waitUntilDone(Nanoseconds deadline);
+    // Waits until the Nth tick, or twice the schedule and a second more, so that a stalled
+    // timer ends the run instead of hanging it; true if the Nth tick came.
+    bool waitUntilDone();
 
     // Waits until the schedule's Nth due time has passed and then a grace period in which
     // a late tick still comes, and marks the end of the run. The owner stops the timer
@@ -51,14 +52,12 @@ public:
     Nanoseconds delay() const { return delay_; }
     Nanoseconds start() const { return start_; }
     Nanoseconds startCallTook() const { return startCallTook_; }
-    Nanoseconds lastTickAt() const { return lastTickAt_; }
     Nanoseconds endedAt() const { return endedAt_; }
     // Lateness of tick k + 1 at index k, for the ticks recorded.
     const std::vector<Nanoseconds>& lateness() const { return lateness_; }
     // Between the first tick and the last, on the ticking thread; empty when the last
     // tick never came.
     std::optional<Nanoseconds> cpu() const;
-    std::optional<std::uint64_t> allocations() const;
     // The ticking thread's scheduling class, as of the first tick.
     const ThreadClass& threadClass() const { return threadClass_; }
 
@@ -72,7 +71,6 @@ private:
     Nanoseconds cpuAtLast_ = 0;
     Nanoseconds lastTickAt_ = 0;
     Nanoseconds endedAt_ = 0;
-    std::uint64_t allocations_ = 0;
     ThreadClass threadClass_;
 
     std::mutex mutex_;

@@ -1,7 +1,5 @@
 // mmtimer-bench: how well our timers keep time, next to the kernel's limit and a peer,
 // in the manner of a kernel latency tester. See usage() for the options.
-#include "AllocationCounter.h"
-#include "BusyLoad.h"
 #include "Catalogue.h"
 #include "Options.h"
 #include "Platform.h"
@@ -13,47 +11,11 @@
 #include <chrono>
 #include <iostream>
 #include <optional>
-#include <span>
 #include <thread>
 
 using namespace bench;
 
 namespace {
-
-// The kinds and sections asked for that this build leaves out, and why.
-template <class Entry>
-void collectLeftOut(std::span<const Entry> entries, const Options& options, std::string& text) {
-    for (const Entry& entry : entries) {
-        if (entry.run != nullptr || !options.wants(entry.name)) continue;
-        text += text.empty() ? "" : ", ";
-        text += std::string(entry.name) + " (" + entry.leftOutWhy + ")";
-    }
-}
-
-void printHeader(std::ostream& out, const Options& options, const std::string& leftOut) {
-    out << "# mmtimer-bench\n\n"
-        << "delay " << options.schedule.delayMs << " ms, resolution " << options.schedule.resolutionMs
-        << " ms, " << options.schedule.ticks << " ticks per timer, " << options.load << " busy threads, "
-        << std::thread::hardware_concurrency() << " CPUs"
-        << (options.cpu >= 0 ? ", the process on CPU " + std::to_string(options.cpu) + " alone" : std::string())
-        << '\n';
-    TIMECAPS caps{};
-    if (timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR) {
-        out << "timer device: periods " << caps.wPeriodMin << ".." << caps.wPeriodMax << " ms";
-    } else {
-        out << "timer device: timeGetDevCaps failed";
-    }
-    out << "; at the start: " << timerServiceState() << '\n';
-    out << "monotonic clock resolution " << monotonicResolution() << " ns; "
-        << schedulingOfProcess() << '\n';
-    out << "heap allocations counted: "
-        << (allocations::countsMalloc() ? "malloc and operator new"
-                                        : "operator new (malloc is a sanitizer's or Windows' own)")
-        << (allocations::selfCheck() ? "" : "; THE COUNTER FAILED ITS SELF-CHECK, allocs/tick is not to be believed")
-        << '\n';
-    if (!leftOut.empty()) out << "left out of this build: " << leftOut << '\n';
-    out << '\n';
-}
 
 void CALLBACK noteWarmedUp(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     reinterpret_cast<std::atomic<bool>*>(user)->store(true);
@@ -73,6 +35,14 @@ void warmUpService() {
     }
 }
 
+KindResult runKind(const Kind& kind, const Schedule& schedule) {
+    const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
+    KindResult result{&kind, {}, std::make_unique<TickRecorder>(schedule.ticks, delay), {}};
+    result.failure = kind.run(schedule, *result.recorder);
+    result.figures = figuresOf(*result.recorder);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +58,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     const Schedule& schedule = options.schedule;
-    int status = 0;
     // First, so that every thread of the run (the service's too) stays there.
     if (options.cpu >= 0) {
         if (const std::string failed = runOnlyOnCpu(options.cpu); !failed.empty()) {
@@ -96,58 +65,34 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-
-    std::string leftOut;
-    collectLeftOut(kinds(), options, leftOut);
-    collectLeftOut(sections(), options, leftOut);
-    // Asked for by name, a missing kind or section fails the run; the default run
-    // takes whatever this build has.
-    if (!leftOut.empty() && !options.only.empty()) {
-        std::cerr << "mmtimer-bench: left out of this build: " << leftOut << '\n';
-        status = 1;
-    }
-    printHeader(std::cout, options, leftOut);
-    std::optional<BusyLoad> load;
-    if (options.load > 0) load.emplace(options.load);
+    std::cout << "# mmtimer-bench\n\ndelay " << schedule.delayMs << " ms, resolution " << schedule.resolutionMs
+              << " ms, " << schedule.ticks << " ticks per timer, " << std::thread::hardware_concurrency() << " CPUs"
+              << (options.cpu >= 0 ? ", the process on CPU " + std::to_string(options.cpu) + " alone" : "")
+              << "\n" << schedulingOfProcess() << "\n\n";
     warmUpService();
 
+    int status = 0;
     std::vector<KindResult> results;
     for (const Kind& kind : kinds()) {
-        if (kind.run == nullptr || !options.wants(kind.name)) continue;
+        if (!options.wants(kind.name)) continue;
         std::cerr << "running " << kind.name << "...\n";
         results.push_back(runKind(kind, schedule));
         if (!results.back().failure.empty()) status = 1;
     }
     if (!results.empty()) {
         std::cout << "## Ticks\n\n";
-        printTimingTable(std::cout, results, schedule);
-        std::cout << '\n';
-        for (const KindResult& result : results) {
-            std::cout << "- " << result.kind->name << ": " << result.kind->what << '\n';
-        }
+        printTimingTable(std::cout, results);
         std::cout << '\n';
     }
-
     for (const Section& section : sections()) {
-        if (section.run == nullptr || !options.wants(section.name)) continue;
-        if (section.byNameOnly && !options.only.contains(section.name)) continue;
+        if (!options.wants(section.name) || (section.byNameOnly && !options.only.contains(section.name))) continue;
         std::cerr << "running " << section.name << "...\n";
         section.run(schedule);
     }
-    load.reset();
-
-    std::cout << "At the end: " << timerServiceState() << '\n';
 
     if (!options.csvPath.empty()) {
         if (const std::string failed = writeCsv(options.csvPath, results); !failed.empty()) {
             std::cerr << "mmtimer-bench: --csv: " << failed << '\n';
-            status = 1;
-        }
-    }
-    if (!options.plotPath.empty()) {
-        if (const std::string failed = drawPlot(options.plotPath, options.csvPath, results, schedule.delayMs);
-            !failed.empty()) {
-            std::cerr << "mmtimer-bench: --plot: " << failed << '\n';
             status = 1;
         }
     }

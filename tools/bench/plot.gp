@@ -1,8 +1,8 @@
 # A histogram of every tick's lateness on log scales, one line per kind, from the CSV
-# that `mmtimer-bench --csv` writes (kind,tick,lateness_us). `mmtimer-bench --plot`
-# runs it; to draw a saved run again (delay, in ms, goes into the title, if given):
+# that `mmtimer-bench --csv` writes (kind,tick,lateness_us); the delay, in ms, goes into
+# the title, if given:
 #
-#   gnuplot -e "csv='run.csv'; png='run.png'; delay=1" bench/plot.gp
+#   gnuplot -e "csv='run.csv'; png='run.png'; delay=1" tools/bench/plot.gp
 if (!exists("csv") || !exists("png")) {
     print "usage: gnuplot -e \"csv='run.csv'; png='run.png'[; delay=MS]\" plot.gp"
     exit status 2

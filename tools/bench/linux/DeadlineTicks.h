@@ -33,14 +33,14 @@ void tickOnDeadlines(const Schedule& schedule, std::span<TickRecorder* const> re
     const auto schedules = static_cast<Nanoseconds>(recorders.size());
     const auto phase = [&](std::size_t s) { return static_cast<Nanoseconds>(s) * delay / schedules; };
     std::atomic<bool> stop{false};
-    std::atomic<Nanoseconds> started{0};
+    std::atomic<bool> started{false};  // the recorders have their starts
 
     std::thread ticker([&] {
         platform::becomeTimingThread();
         // The start is this thread's own reading, taken just before its first sleep.
         const Nanoseconds start = monotonicNow();
         for (std::size_t s = 0; s < recorders.size(); ++s) recorders[s]->setStart(start + phase(s));
-        started.store(start, std::memory_order_release);
+        started.store(true, std::memory_order_release);
         started.notify_one();
         for (Nanoseconds k = 1; !stop.load(std::memory_order_relaxed); ++k) {
             for (std::size_t s = 0; s < recorders.size(); ++s) {
@@ -52,9 +52,8 @@ void tickOnDeadlines(const Schedule& schedule, std::span<TickRecorder* const> re
         }
     });
 
-    started.wait(0, std::memory_order_acquire);
-    const Nanoseconds start = started.load(std::memory_order_acquire);
-    for (TickRecorder* recorder : recorders) recorder->waitUntilDone(deadlineFor(schedule, start));
+    started.wait(false, std::memory_order_acquire);
+    for (TickRecorder* recorder : recorders) recorder->waitUntilDone();
     for (TickRecorder* recorder : recorders) recorder->settle();
     stop.store(true, std::memory_order_relaxed);
     ticker.join();

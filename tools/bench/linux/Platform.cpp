@@ -1,25 +1,14 @@
-// The benchmark's platform on Linux: clock_gettime, the scheduling policy, our own timer
-// service's report, posix_spawnp.
+// The benchmark's platform on Linux: clock_gettime and the scheduling policy.
 #include "Platform.h"
 
-#include <platform/TimerServiceState.h>
 #include <platform/TimingThread.h>
 
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <map>
-#include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace bench {
 
@@ -29,29 +18,12 @@ Nanoseconds toNanoseconds(const timespec& time) {
     return Nanoseconds{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
 }
 
-std::string describePeriods(const std::map<UINT, unsigned>& periods) {
-    if (periods.empty()) return "none";
-    std::string text;
-    for (const auto& [period, count] : periods) {
-        if (!text.empty()) text += ", ";
-        text += std::to_string(period) + " ms";
-        if (count > 1) text += " x" + std::to_string(count);
-    }
-    return text;
-}
-
 }  // namespace
 
 Nanoseconds monotonicNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return toNanoseconds(now);
-}
-
-Nanoseconds monotonicResolution() {
-    timespec resolution{};
-    clock_getres(CLOCK_MONOTONIC, &resolution);
-    return toNanoseconds(resolution);
 }
 
 Nanoseconds threadCpuNow() {
@@ -98,49 +70,6 @@ std::string runOnlyOnCpu(int cpu) {
         return "cannot run on CPU " + std::to_string(cpu) + ": " + std::strerror(errno);
     }
     return {};
-}
-
-std::string timerServiceState() {
-    return "periods begun " + describePeriods(platform::timerBegunPeriods()) + ", events alive " +
-           std::to_string(platform::timerLiveEventCount());
-}
-
-bool onPath(const std::string& program) {
-    const char* const path = std::getenv("PATH");
-    if (path == nullptr) return false;
-    std::istringstream folders(path);
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (folder.empty()) folder = ".";
-        if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
-std::string programFolder() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
-}
-
-int runProgram(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string createTemporaryFile(const char* suffix) {
-    std::string path = std::string("/tmp/mmtimer-bench-XXXXXX") + suffix;
-    const int fd = mkstemps(path.data(), static_cast<int>(std::char_traits<char>::length(suffix)));
-    if (fd < 0) return {};
-    close(fd);
-    return path;
 }
 
 }  // namespace bench

@@ -19,14 +19,10 @@
 
 #include <mmsystem.h>
 
-#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <fstream>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -38,8 +34,16 @@ namespace bench {
 
 namespace {
 
-constexpr std::array<UINT, 3> kResolutions{0, 1, 5};
-constexpr std::array<std::size_t, 2> kEventCounts{1, 10};
+// The table's rows, in the order that each round runs them: the kernel's limit (no
+// resolution) and the service at each resolution, for one event and for ten. A kind's
+// ratios are to the kernel's row for as many events.
+struct RowKind {
+    std::size_t events;
+    std::optional<UINT> resolution;
+};
+constexpr RowKind kRows[] = {
+    {1, std::nullopt}, {1, 0}, {1, 1}, {1, 5}, {10, std::nullopt}, {10, 0}, {10, 1}, {10, 5},
+};
 
 // What the ticking thread has spent by now, read on it: its CPU time, and its voluntary
 // context switches, one for every time it went to sleep, so its wake-ups.
@@ -91,8 +95,8 @@ public:
     }
 
     // Each event's recorder, until its last wanted tick or the deadline, then settled.
-    void waitAndSettle(const Schedule& schedule, Nanoseconds start) {
-        for (TickRecorder* recorder : recorders_) recorder->waitUntilDone(deadlineFor(schedule, start));
+    void waitAndSettle() {
+        for (TickRecorder* recorder : recorders_) recorder->waitUntilDone();
         for (TickRecorder* recorder : recorders_) recorder->settle();
     }
 
@@ -124,21 +128,19 @@ std::string runServiceEvents(Run& run, const Schedule& schedule, UINT resolution
     const Nanoseconds first = monotonicNow();
     std::vector<UINT> ids;
     for (std::size_t event = 0; event < run.events(); ++event) {
-        const Nanoseconds at = first + static_cast<Nanoseconds>(event) * delay / static_cast<Nanoseconds>(run.events());
-        while (monotonicNow() < at) {
+        const auto phase = static_cast<Nanoseconds>(event) * delay / static_cast<Nanoseconds>(run.events());
+        while (monotonicNow() < first + phase) {
         }
-        const Nanoseconds start = monotonicNow();
-        run.recorder(event).setStart(start);
+        run.recorder(event).setStart(monotonicNow());
         const UINT id = timeSetEvent(schedule.delayMs, resolution, &Run::onTick, run.user(event),
                                      TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
-        run.recorder(event).setStartCallTook(monotonicNow() - start);
         if (id == 0) {
             for (const UINT set : ids) timeKillEvent(set);
             return "timeSetEvent refused the schedule";
         }
         ids.push_back(id);
     }
-    run.waitAndSettle(schedule, first);
+    run.waitAndSettle();
     for (const UINT id : ids) timeKillEvent(id);
     return {};
 }
@@ -151,25 +153,23 @@ std::string runKernelEvents(Run& run, const Schedule& schedule) {
 
 // What one run gave, over all its events.
 struct RunFigures {
-    bool ran = false;
+    bool ran = false;  // a failed or stalled run counts in no median
     double medianUs = 0, p99Us = 0;
-    double cpuPercent = 0;       // of one core, ticking thread
+    double cpuPercent = 0;  // of one core, ticking thread
     double wakeUpsPerSecond = 0;
-    std::size_t early = 0;
-    std::int64_t lost = 0;
-    double driftUs = 0;          // by medians, averaged over the events
-    ThreadClass threadClass;
+    double early = 0, lost = 0;
+    double driftUs = 0;  // by medians, averaged over the events
 };
 
 RunFigures figuresOfRun(Run& run) {
     RunFigures figures;
-    if (!run.complete()) return figures;  // a failed or stalled run counts in no median
+    if (!run.complete()) return figures;
     std::vector<Nanoseconds> lateness;
     for (std::size_t event = 0; event < run.events(); ++event) {
         const TickRecorder& recorder = run.recorder(event);
         const Figures each = figuresOf(recorder);
-        figures.early += each.early;
-        figures.lost += each.lost;
+        figures.early += static_cast<double>(each.early);
+        figures.lost += static_cast<double>(each.lost);
         figures.driftUs += each.driftOfMediansUs / static_cast<double>(run.events());
         // The run is complete: lateness() holds every tick; sorted once, with the others.
         lateness.insert(lateness.end(), recorder.lateness().begin(), recorder.lateness().end());
@@ -182,23 +182,23 @@ RunFigures figuresOfRun(Run& run) {
         figures.cpuPercent = 100.0 * static_cast<double>(run.last().cpu - run.first().cpu) / window;
         figures.wakeUpsPerSecond = 1e9 * static_cast<double>(run.last().wakeUps - run.first().wakeUps) / window;
     }
-    figures.threadClass = run.recorder(0).threadClass();
     figures.ran = true;
     return figures;
 }
 
-// A row of the table: the kernel (resolution empty) or the service at one resolution,
-// for a number of events, with each round's figures.
+// A row of the table with each round's figures.
 struct Row {
-    std::size_t events;
-    std::optional<UINT> resolution;
+    RowKind kind;
     std::vector<RunFigures> rounds;
     std::vector<std::string> failures;
+    const Row* kernel = nullptr;  // the kernel's row for as many events, if any
 
     std::string name() const {
-        return resolution ? "service, resolution " + std::to_string(*resolution) : std::string("kernel");
+        return kind.resolution ? "service, resolution " + std::to_string(*kind.resolution) : std::string("kernel");
     }
 };
+
+using Field = double RunFigures::*;
 
 double median(std::vector<double> values) {
     if (values.empty()) return std::nan("");
@@ -207,174 +207,78 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-using Field = std::function<double(const RunFigures&)>;
-
-double medianOf(const Row& row, const Field& field) {
+double medianOf(const Row& row, Field field) {
     std::vector<double> values;
     for (const RunFigures& round : row.rounds) {
-        if (round.ran) values.push_back(field(round));
+        if (round.ran) values.push_back(round.*field);
     }
     return median(values);
 }
 
 // The median over the rounds of the row's figure divided by the kernel's of that round.
-double medianRatio(const Row& row, const Row& kernel, const Field& field) {
+double medianRatio(const Row& row, Field field) {
     std::vector<double> ratios;
-    for (std::size_t round = 0; round < row.rounds.size() && round < kernel.rounds.size(); ++round) {
+    for (std::size_t round = 0; row.kernel != nullptr && round < row.rounds.size(); ++round) {
         const RunFigures& ours = row.rounds[round];
-        const RunFigures& limit = kernel.rounds[round];
-        if (ours.ran && limit.ran && field(limit) > 0) ratios.push_back(field(ours) / field(limit));
+        const RunFigures& limit = row.kernel->rounds[round];
+        if (ours.ran && limit.ran && limit.*field > 0) ratios.push_back(ours.*field / limit.*field);
     }
     return median(ratios);
 }
 
-// As the tables show a value, and "n/a" where no round gave one (a median of nothing).
-std::string shown(double value, int decimals) { return std::isnan(value) ? "n/a" : fixed(value, decimals); }
-
-const Field kMedian = [](const RunFigures& f) { return f.medianUs; };
-const Field kP99 = [](const RunFigures& f) { return f.p99Us; };
-const Field kCpu = [](const RunFigures& f) { return f.cpuPercent; };
-const Field kWakeUps = [](const RunFigures& f) { return f.wakeUpsPerSecond; };
-const Field kDrift = [](const RunFigures& f) { return f.driftUs; };
-
-std::int64_t totalOf(const Row& row, const std::function<std::int64_t(const RunFigures&)>& field) {
-    std::int64_t total = 0;
-    for (const RunFigures& round : row.rounds) total += round.ran ? field(round) : 0;
+double totalOf(const Row& row, Field field) {
+    double total = 0;
+    for (const RunFigures& round : row.rounds) total += round.ran ? round.*field : 0;
     return total;
-}
-
-std::string loadAverage() {
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
-// "0.05x <= 0.25x: met"
-std::string verdict(bool met) { return met ? "met" : "NOT met"; }
-
-void printTargets(std::ostream& out, const std::vector<Row>& rows, const Schedule& schedule) {
-    const auto find = [&](std::size_t events, std::optional<UINT> resolution) -> const Row& {
-        return *std::find_if(rows.begin(), rows.end(), [&](const Row& row) {
-            return row.events == events && row.resolution == resolution;
-        });
-    };
-    const auto cleanly = [](const Row& row) {
-        const std::int64_t early = totalOf(row, [](const RunFigures& f) { return static_cast<std::int64_t>(f.early); });
-        const std::int64_t lost = totalOf(row, [](const RunFigures& f) { return f.lost; });
-        return "early " + std::to_string(early) + ", lost " + std::to_string(lost) + ": " +
-               verdict(early == 0 && lost == 0);
-    };
-    // No drift: the lateness of the last tenth of the ticks, by medians, within 10 us of
-    // the first tenth's, or within the kernel's own drift in the same rounds, which
-    // shows how far a noisy machine moves lateness over a run.
-    const auto noDrift = [&](const Row& row) {
-        const double drift = medianOf(row, kDrift);
-        const double bound = std::max(10.0, std::abs(medianOf(find(row.events, std::nullopt), kDrift)));
-        return "drift " + shown(drift, 2) + " us within +-" + shown(bound, 1) + " us: " +
-               verdict(std::abs(drift) <= bound);
-    };
-    const Row& kernel1 = find(1, std::nullopt);
-    const Row& zero1 = find(1, 0u);
-    const Row& one1 = find(1, 1u);
-    const Row& one10 = find(10, 1u);
-    const double zeroMedian = medianRatio(zero1, kernel1, kMedian);
-    const double zeroP99 = medianRatio(zero1, kernel1, kP99);
-    const double zeroCpu = medianOf(zero1, kCpu);
-    const double oneMedian = medianRatio(one1, kernel1, kMedian);
-    const double oneP99 = medianRatio(one1, kernel1, kP99);
-    const double sharedWakeUps = medianOf(one10, kWakeUps);
-    const double sharedP99 = medianOf(one10, kP99);
-    const double resolutionUs = 1000.0;
-
-    out << "Targets" << (schedule.delayMs == 1 ? "" : " (stated for delay 1 ms; this run's is not)") << ":\n\n"
-        << "- resolution 0, one event: median " << shown(zeroMedian, 2) << "x <= 0.25x: "
-        << verdict(zeroMedian <= 0.25) << "; p99 " << shown(zeroP99, 2) << "x <= 1x: " << verdict(zeroP99 <= 1)
-        << "; CPU " << shown(zeroCpu, 2) << " % <= 5 % of a core: " << verdict(zeroCpu <= 5) << "; "
-        << noDrift(zero1) << "; " << cleanly(zero1) << '\n'
-        << "- resolution 1, ten events a phase apart: " << shown(sharedWakeUps, 0)
-        << " wake-ups/s < 2500: " << verdict(sharedWakeUps < 2500) << "; p99 " << shown(sharedP99, 1)
-        << " us <= the resolution, 1000 us: " << verdict(sharedP99 <= resolutionUs) << " (the kernel's for ten: "
-        << shown(medianOf(find(10, std::nullopt), kP99), 1) << " us); " << noDrift(one10)
-        << "; " << cleanly(one10) << '\n'
-        << "- resolution 1, one event: median " << shown(oneMedian, 2) << "x <= 1.1x: "
-        << verdict(oneMedian <= 1.1) << "; p99 " << shown(oneP99, 2) << "x <= 1.5x: " << verdict(oneP99 <= 1.5)
-        << "; " << cleanly(one1) << "\n\n";
 }
 
 }  // namespace
 
 void runResolution(const Schedule& schedule) {
-    std::ostream& out = std::cout;
     const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
-    // Each round runs every kind for the schedule's ticks per event, so keep them few.
-    const std::size_t ticks = schedule.ticks;
     std::vector<Row> rows;
-    for (const std::size_t events : kEventCounts) {
-        rows.push_back({events, std::nullopt, {}, {}});
-        for (const UINT resolution : kResolutions) rows.push_back({events, resolution, {}, {}});
+    for (const RowKind& kind : kRows) rows.push_back({kind, {}, {}});
+    for (Row& row : rows) {
+        for (const Row& each : rows) {
+            if (each.kind.events == row.kind.events && !each.kind.resolution) row.kernel = &each;
+        }
     }
-
-    const std::string loadBefore = loadAverage();
     for (unsigned round = 0; round < schedule.rounds; ++round) {
         std::cerr << "resolution: round " << round + 1 << " of " << schedule.rounds << "...\n";
         for (Row& row : rows) {
-            Run run(row.events, delay, ticks);
-            const std::string failure =
-                row.resolution ? runServiceEvents(run, schedule, *row.resolution) : runKernelEvents(run, schedule);
+            Run run(row.kind.events, delay, schedule.ticks);
+            const std::string failure = row.kind.resolution ? runServiceEvents(run, schedule, *row.kind.resolution)
+                                                            : runKernelEvents(run, schedule);
             if (!failure.empty()) row.failures.push_back(failure);
             row.rounds.push_back(figuresOfRun(run));
         }
     }
-    const std::string loadAfter = loadAverage();
 
+    std::ostream& out = std::cout;
     out << "## Resolution\n\n"
-        << schedule.rounds << (schedule.rounds == 1 ? " round" : " rounds") << " of " << ticks
-        << " ticks per event at delay " << schedule.delayMs
-        << " ms; in each round the kinds ran once each, in the order below. Ten events are set a tenth of the"
-           " delay apart. Load average before "
-        << loadBefore << ", after " << loadAfter << "."
-        << (schedule.rounds < 10 ? " Fewer than ten rounds: their medians are not to be relied on." : "") << "\n\n"
+        << schedule.rounds << " rounds of " << schedule.ticks << " ticks per event at delay " << schedule.delayMs
+        << " ms\n\n"
         << "| events | kind | median us | p99 us | CPU % of a core | wake-ups/s | early | lost | drift us | "
-           "median x | p99 x | CPU x | class |\n"
-        << "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
+           "median x | p99 x | CPU x |\n"
+        << "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Row& row : rows) {
-        const Row& kernel = *std::find_if(rows.begin(), rows.end(), [&](const Row& each) {
-            return each.events == row.events && !each.resolution;
-        });
-        const RunFigures* ran = nullptr;
-        for (const RunFigures& round : row.rounds) ran = round.ran ? &round : ran;
-        out << "| " << row.events << " | " << row.name() << " | " << shown(medianOf(row, kMedian), 1) << " | "
-            << shown(medianOf(row, kP99), 1) << " | " << shown(medianOf(row, kCpu), 2) << " | "
-            << shown(medianOf(row, kWakeUps), 0) << " | "
-            << totalOf(row, [](const RunFigures& f) { return static_cast<std::int64_t>(f.early); }) << " | "
-            << totalOf(row, [](const RunFigures& f) { return f.lost; }) << " | " << shown(medianOf(row, kDrift), 2)
-            << " | " << shown(medianRatio(row, kernel, kMedian), 2) << " | " << shown(medianRatio(row, kernel, kP99), 2)
-            << " | " << shown(medianRatio(row, kernel, kCpu), 2) << " | "
-            << (ran ? describe(ran->threadClass) : std::string("n/a")) << " |\n";
+        out << "| " << row.kind.events << " | " << row.name() << " | "
+            << fixed(medianOf(row, &RunFigures::medianUs), 1) << " | " << fixed(medianOf(row, &RunFigures::p99Us), 1) << " | "
+            << fixed(medianOf(row, &RunFigures::cpuPercent), 2) << " | "
+            << fixed(medianOf(row, &RunFigures::wakeUpsPerSecond), 0) << " | "
+            << fixed(totalOf(row, &RunFigures::early), 0) << " | " << fixed(totalOf(row, &RunFigures::lost), 0)
+            << " | " << fixed(medianOf(row, &RunFigures::driftUs), 2) << " | "
+            << fixed(medianRatio(row, &RunFigures::medianUs), 2) << " | "
+            << fixed(medianRatio(row, &RunFigures::p99Us), 2) << " | "
+            << fixed(medianRatio(row, &RunFigures::cpuPercent), 2) << " |\n";
     }
-    out << "\nFigures: the median over the rounds of each round's figure; early and lost: the total over the"
-           " rounds. Lateness over the ticks of all events of a run; CPU and wake-ups (voluntary context"
-           " switches) of the ticking thread from the first tick to the last; drift by the medians of each"
-           " event's first and last tenth. x: the median of the per-round ratios to the kernel's figure for as"
-           " many events.\n\n";
-    // Where the class was refused, the limit and the service are both normal threads;
-    // the header says how to grant it.
-    const bool refused = std::any_of(rows.begin(), rows.end(), [](const Row& row) {
-        return std::any_of(row.rounds.begin(), row.rounds.end(),
-                           [](const RunFigures& f) { return f.ran && f.threadClass.policy != SCHED_FIFO; });
-    });
-    if (refused) {
-        out << "The real-time class was refused: every kind ran in the normal class, whose tails grow by"
-               " milliseconds under load. How to grant it: see the header.\n\n";
-    }
+    out << '\n';
     for (const Row& row : rows) {
         if (!row.failures.empty()) {
-            out << "- " << row.events << " x " << row.name() << " failed in " << row.failures.size()
-                << " rounds: " << row.failures.front() << '\n';
+            out << "- " << row.kind.events << " x " << row.name() << " failed in " << row.failures.size()
+                << " rounds: " << row.failures.front() << "\n\n";
         }
     }
-    printTargets(out, rows, schedule);
 }
 
 }  // namespace bench
