@@ -260,19 +260,15 @@ void PlaceFormWindow(TForm& form) {
     GrowToShowControls(form);
 }
 
-}  // namespace vcl
-
-void TForm::Show() {
-    const HWND window = vcl::HandleOf(*this);
+void ShowForm(TForm& form) {
+    const HWND window = HandleOf(form);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     UpdateWindow(window);
 }
 
-void TForm::Close() { SendMessageW(vcl::HandleOf(*this), WM_CLOSE, 0, 0); }
+void CloseForm(TForm& form) { SendMessageW(HandleOf(form), WM_CLOSE, 0, 0); }
 
-bool TForm::Visible() const { return IsWindowVisible(vcl::HandleOf(*this)) != FALSE; }
+bool FormVisible(const TForm& form) { return IsWindowVisible(HandleOf(form)) != FALSE; }
 
-String TForm::GetCaption() const { return vcl::TextOf(vcl::HandleOf(*this)); }
-
-void TForm::SetCaption(const String& value) { vcl::SetText(vcl::HandleOf(*this), value); }
+}  // namespace vcl

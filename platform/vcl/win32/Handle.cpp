@@ -1,6 +1,7 @@
 #include "Handle.h"
 
 #include "Application.h"
+#include "Backend.h"
 #include "Desktop.h"
 
 #include <vcl/SysUtils.h>
@@ -21,7 +22,7 @@ void TControlWidget::Destroy() {
     Handle = nullptr;
 }
 
-void TControlWidgetDeleter::operator()(TControlWidget* widget) const { delete widget; }
+void DestroyWidget(TControlWidget* widget) { delete widget; }
 
 HWND HandleOf(const TControl& control) {
     const HWND window = control.Widget().Handle;

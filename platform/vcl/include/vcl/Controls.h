@@ -19,7 +19,7 @@ class TForm;
 namespace vcl {
 struct TControlWidget;  // the widget behind a control, known to the library's backend only
 struct TControlWidgetDeleter {
-    void operator()(TControlWidget* widget) const;  // the backend's
+    void operator()(TControlWidget* widget) const;  // has the backend destroy it
 };
 using TControlWidgetPtr = std::unique_ptr<TControlWidget, TControlWidgetDeleter>;
 }
@@ -40,7 +40,7 @@ public:
     vcl::TControlWidget& Widget() const { return *FWidget; }
 
 protected:
-    // widget: the control's widget, made by the derived class's source.
+    // widget: the control's widget, which the derived class has its backend make.
     TControl(TComponent* AOwner, vcl::TControlWidgetPtr widget);
 
     // Something that shows has changed: the form realises itself again, unless it is

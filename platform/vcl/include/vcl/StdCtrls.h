@@ -39,8 +39,10 @@ public:
 private:
     String GetText() const;
     void SetText(const String& value);
-    bool GetReadOnly() const;
+    bool GetReadOnly() const { return FReadOnly; }
     void SetReadOnly(const bool& value);
+
+    bool FReadOnly = false;
 
 public:
     TProperty<TEdit, String, &TEdit::GetText, &TEdit::SetText> Text{this};
