@@ -16,8 +16,6 @@ TApplication* const Application = new TApplication;
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-TApplication::~TApplication() { TearDown(); }
-
 void TApplication::Initialize() {
     if (FInitialized) return;
     vcl::StartDesktop();
@@ -46,13 +44,11 @@ void TApplication::TearDown() {
 }
 
 void TApplication::Run() {
-    EnsureInitialized();
+    Initialize();
     if (!FMainForm) return;
     FMainForm->Show();
     vcl::RunEventLoop();
 }
-
-void TApplication::EnsureInitialized() { Initialize(); }
 
 void TApplication::FormCreated(TForm* form) {
     for (const auto& [field, component] : vcl::TFormState::Of(*form).Bindings)

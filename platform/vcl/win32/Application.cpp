@@ -29,8 +29,6 @@ void RunEventLoop() {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchThreadMessage(message);
 }
 
-void EnsureApplication() { Application->Initialize(); }
-
 void DispatchThreadMessage(MSG& message) {
     if (message.hwnd) {
         const HWND top = GetAncestor(message.hwnd, GA_ROOT);

@@ -1,6 +1,5 @@
 // Forms on Win32: a top-level window of a class named after the form's class, its
 // controls as child windows, painted in the design's colours and font.
-#include "Application.h"
 #include "Backend.h"
 #include "Desktop.h"
 #include "Dispatch.h"
@@ -195,7 +194,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 TControlWidgetPtr MakeFormWindow(TForm& form, const String& className) {
-    EnsureApplication();
+    Application->Initialize();  // every window of the library is made after it
     TControlWidgetPtr widget(new TFormWindow(form));
     // Named after the form's class, as the VCL names it.
     const std::wstring windowClass = Wide(className);

@@ -74,7 +74,6 @@ public:
 class TApplication : public TComponent {
 public:
     TApplication();
-    ~TApplication() override;
 
     // Makes the desktop application from the program's arguments (kept by main()),
     // shows MessageBoxA's boxes in modal windows from then on, and has the
@@ -104,7 +103,6 @@ public:
 
 private:
     friend class TForm;  // a main form that goes leaves no dangling MainForm
-    void EnsureInitialized();
     void FormCreated(TForm* form);  // checks the binding; the first becomes the main form
     void TearDown();
     String GetTitle() const;
@@ -131,7 +129,7 @@ template <class TFormClass>
 void TApplication::CreateForm(TFormClass** Reference) {
     static_assert(std::is_base_of_v<TForm, TFormClass>, "CreateForm makes forms");
     static_assert(alignof(TFormClass) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    EnsureInitialized();
+    Initialize();
     // The storage first, so that the reference is set before the constructor runs.
     void* storage = ::operator new(sizeof(TFormClass));
     *Reference = static_cast<TFormClass*>(storage);
