@@ -67,10 +67,10 @@ private:
     int FHeight = 0;
 
 public:
-    TProperty<TControl, int, &TControl::GetLeft, &TControl::SetLeft> Left{this};
-    TProperty<TControl, int, &TControl::GetTop, &TControl::SetTop> Top{this};
-    TProperty<TControl, int, &TControl::GetWidth, &TControl::SetWidth> Width{this};
-    TProperty<TControl, int, &TControl::GetHeight, &TControl::SetHeight> Height{this};
+    TProperty<&TControl::GetLeft, &TControl::SetLeft> Left{this};
+    TProperty<&TControl::GetTop, &TControl::SetTop> Top{this};
+    TProperty<&TControl::GetWidth, &TControl::SetWidth> Width{this};
+    TProperty<&TControl::GetHeight, &TControl::SetHeight> Height{this};
 };
 
 // A control that can take the focus and hold other controls. Tab moves the focus
@@ -98,5 +98,5 @@ private:
     int FTabOrder = -1;  // none
 
 public:
-    TProperty<TWinControl, int, &TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
+    TProperty<&TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
 };

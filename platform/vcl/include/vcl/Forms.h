@@ -63,11 +63,11 @@ private:
     std::unique_ptr<vcl::TFormState> FState;
 
 public:
-    TProperty<TForm, String, &TForm::GetCaption, &TForm::SetCaption> Caption{this};
-    TProperty<TForm, TColor, &TForm::GetColor, &TForm::SetColor> Color{this};
-    TProperty<TForm, int, &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch> PixelsPerInch{this};
-    TProperty<TForm, int, &TForm::GetTextHeight, &TForm::SetTextHeight> TextHeight{this};
-    TProperty<TForm, bool, &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder> OldCreateOrder{this};
+    TProperty<&TForm::GetCaption, &TForm::SetCaption> Caption{this};
+    TProperty<&TForm::GetColor, &TForm::SetColor> Color{this};
+    TProperty<&TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch> PixelsPerInch{this};
+    TProperty<&TForm::GetTextHeight, &TForm::SetTextHeight> TextHeight{this};
+    TProperty<&TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder> OldCreateOrder{this};
 };
 
 // The application: the one object `Application`. It owns the forms it creates.
@@ -120,7 +120,7 @@ private:
 public:
     // The caption of the exception box; by default the program file's name
     // without its extension.
-    TProperty<TApplication, String, &TApplication::GetTitle, &TApplication::SetTitle> Title{this};
+    TProperty<&TApplication::GetTitle, &TApplication::SetTitle> Title{this};
 };
 
 extern TApplication* const Application;
