@@ -10,7 +10,7 @@
 // kills its event) before the object behind FOnTimer goes away.
 #pragma once
 
-#include "BoundHandler.h"
+#include <Closure.h>
 
 #include <windows.h>  // first: the SDK's mmsystem.h needs its types
 #include <mmsystem.h>
@@ -48,7 +48,11 @@ private:
     UINT FResolution = 5;  // ms: the period last begun, and the resolution of the next start
     TIMECAPS FTimeCaps{};  // the device's period range
 public:
-    TBoundHandler FOnTimer;  // called once per tick, on the service's thread
+    // The tick handler, called once per tick on the service's thread: an object with
+    // one of its member functions that takes no arguments and returns nothing.
+    //
+    //     timer->FOnTimer = TClosure<>::Bind<&TForm1::TimerTick>(this);
+    TClosure<> FOnTimer;
 };
 
 // The callback handed to the service: dwUser is the timer. Never called by the owner.
