@@ -38,9 +38,6 @@ void AtProgramEnd(void (*tearDown)());
 // Handles the desktop's events until the main form closes.
 void RunEventLoop();
 
-// The program file's path, for the application's default title; empty when unknown.
-String ProgramPath();
-
 // The hand-over's waker, made on the window's thread, whose event loop it posts to.
 std::unique_ptr<THandOverWaker> MakeHandOverWaker();
 

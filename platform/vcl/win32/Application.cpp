@@ -11,7 +11,6 @@
 #include <vcl/Forms.h>
 
 #include <cstdlib>
-#include <string>
 
 namespace vcl {
 
@@ -43,19 +42,6 @@ void ProcessMessages() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) return;
         DispatchThreadMessage(message);
-    }
-}
-
-String ProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return Narrow(path);
-        }
-        path.resize(path.size() * 2);  // cut short: try a longer buffer
     }
 }
 
