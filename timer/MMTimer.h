@@ -38,8 +38,9 @@ public:
     UINT Resolution() const { return FResolution; }
     const TIMECAPS& TimeCaps() const { return FTimeCaps; }
 
-    // The fields, in their declared order. The owner writes FInterval and FOnTimer;
-    // the others belong to the timer.
+    // The fields, in the order of the timer's data model: FTimerID, FInterval,
+    // FResolution, FTimeCaps, FOnTimer. Access alternates to keep that order: the owner
+    // writes FInterval and FOnTimer, the others belong to the timer.
 private:
     UINT FTimerID = 0;  // of the running event; 0 while stopped
 public:

@@ -32,7 +32,9 @@ void EndDesktop();
 // shows them; false: as they did before.
 void TakeOverBoxes(bool take);
 
-// Has tearDown run once, when the program is done, after WinMain has returned.
+// Has tearDown run once, when the program is done: after WinMain has returned, and
+// before the destruction of the statics made before this call (of those made later,
+// perhaps not).
 void AtProgramEnd(void (*tearDown)());
 
 // Handles the desktop's events until the main form closes.

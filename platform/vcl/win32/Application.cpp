@@ -1,7 +1,8 @@
 // The application's life on Win32: the process is made aware of the screen's density
 // (so that LOGPIXELSY is the screen's own and forms scale themselves), boxes are owned
-// by the window, the event loop is the message loop, and the teardown runs at exit,
-// once WinMain has returned, before static destruction.
+// by the window, the event loop is the message loop, and the teardown is an atexit
+// handler: it runs once WinMain has returned, before the destruction of the statics
+// made before the first Initialize registered it, not of those made later.
 #include "Application.h"
 
 #include "Backend.h"
