@@ -15,7 +15,7 @@ namespace vcl {
 
 class THandOverWaker;
 
-// --- The application's life on the desktop ---------------------------------------
+// --- The application's life on the desktop -------------------------------------------
 // TApplication::Initialize calls StartDesktop, attaches the hand-over's waker, then
 // calls TakeOverBoxes(true) and AtProgramEnd; the teardown destroys the forms,
 // detaches the waker, then calls TakeOverBoxes(false) and EndDesktop.
@@ -43,13 +43,13 @@ void RunEventLoop();
 // The hand-over's waker, made on the window's thread, whose event loop it posts to.
 std::unique_ptr<THandOverWaker> MakeHandOverWaker();
 
-// --- Designs ---------------------------------------------------------------------
+// --- Designs -------------------------------------------------------------------------
 
 // The bytes of the form resource of that name (a class name in capitals), or nothing
 // when the program holds no such resource.
 std::optional<std::string> FindFormResource(const String& name);
 
-// --- Widgets: what a control is on the desktop -----------------------------------
+// --- Widgets: what a control is on the desktop ---------------------------------------
 
 // The top-level window of a new form of that class, which it realises once its design
 // is loaded. The form is still under construction: this may keep a reference to it,
@@ -80,7 +80,7 @@ void AlignLabel(TLabel& label, TAlignment alignment, TTextLayout layout);
 // Whether the user may change what an edit holds.
 void SetEditReadOnly(TEdit& edit, bool readOnly);
 
-// --- Forms on the desktop ----------------------------------------------------------
+// --- Forms on the desktop ------------------------------------------------------------
 
 // Scales and applies what shows of a form and its controls (font, colours, geometry,
 // tab order), growing the window where a control would not show whole.
