@@ -138,7 +138,7 @@ void TApplication::CreateForm(TFormClass** Reference) {
         form = ::new (storage) TFormClass(this);
     } catch (...) {
         *Reference = nullptr;
-        ::operator delete(storage, sizeof(TFormClass));
+        ::operator delete(storage);  // unsized: clang before 19 declares no sized one
         throw;
     }
     try {
