@@ -23,7 +23,7 @@ const TPublished Unit1Published{
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner, Unit1Published) {
     FTimer = std::make_unique<TMMTimer>();
-    FTimer->FOnTimer = TBoundHandler::Bind<&TForm1::TimerTick>(this);
+    FTimer->FOnTimer = TClosure<>::Bind<&TForm1::TimerTick>(this);
 }
 
 TForm1::~TForm1() {

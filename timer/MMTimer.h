@@ -10,7 +10,7 @@
 // kills its event) before the object behind FOnTimer goes away.
 #pragma once
 
-#include "BoundHandler.h"
+#include <Closure.h>
 
 #include <windows.h>  // first: the SDK's mmsystem.h needs its types
 #include <mmsystem.h>
@@ -38,8 +38,9 @@ public:
     UINT Resolution() const { return FResolution; }
     const TIMECAPS& TimeCaps() const { return FTimeCaps; }
 
-    // The fields, in their declared order. The owner writes FInterval and FOnTimer;
-    // the others belong to the timer.
+    // The fields, in the order of the timer's data model: FTimerID, FInterval,
+    // FResolution, FTimeCaps, FOnTimer. Access alternates to keep that order: the owner
+    // writes FInterval and FOnTimer, the others belong to the timer.
 private:
     UINT FTimerID = 0;  // of the running event; 0 while stopped
 public:
@@ -48,7 +49,11 @@ private:
     UINT FResolution = 5;  // ms: the period last begun, and the resolution of the next start
     TIMECAPS FTimeCaps{};  // the device's period range
 public:
-    TBoundHandler FOnTimer;  // called once per tick, on the service's thread
+    // The tick handler, called once per tick on the service's thread: an object with
+    // one of its member functions that takes no arguments and returns nothing.
+    //
+    //     timer->FOnTimer = TClosure<>::Bind<&TForm1::TimerTick>(this);
+    TClosure<> FOnTimer;
 };
 
 // The callback handed to the service: dwUser is the timer. Never called by the owner.

@@ -29,7 +29,7 @@ TEST(TimerOnServiceTest, TicksAtDelayOneStopsAtOnceAndEndsItsPeriods) {
 
     Counter counter;
     auto timer = std::make_unique<TMMTimer>();
-    timer->FOnTimer = TBoundHandler::Bind<&Counter::Tick>(&counter);
+    timer->FOnTimer = TClosure<>::Bind<&Counter::Tick>(&counter);
     timer->SetResolution(1);
     timer->FInterval = 1;
     const Clock::time_point start = Clock::now();

@@ -51,7 +51,7 @@ struct Counter {
 TEST_F(TimerStressTest, TenThousandStartStopCyclesLeaveNoEventAndNoPeriod) {
     Counter counter;
     auto timer = std::make_unique<TMMTimer>();
-    timer->FOnTimer = TBoundHandler::Bind<&Counter::Tick>(&counter);
+    timer->FOnTimer = TClosure<>::Bind<&Counter::Tick>(&counter);
     timer->FInterval = 1;
     for (UINT cycle = 0; cycle < 10'000; ++cycle) {
         timer->SetResolution(cycle % 20);
@@ -116,7 +116,7 @@ TEST_F(TimerStressTest, AThousandTimersTickAtOnce) {
     std::vector<std::unique_ptr<TMMTimer>> timers;
     for (int i = 0; i < kTimers; ++i) {
         auto timer = std::make_unique<TMMTimer>();
-        timer->FOnTimer = TBoundHandler::Bind<&Counter::Tick>(&counters[static_cast<std::size_t>(i)]);
+        timer->FOnTimer = TClosure<>::Bind<&Counter::Tick>(&counters[static_cast<std::size_t>(i)]);
         timer->SetResolution(1);
         timer->FInterval = 1 + static_cast<UINT>(i % 10);
         timer->SetEnabled(true);

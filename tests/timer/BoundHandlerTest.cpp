@@ -1,4 +1,4 @@
-#include <BoundHandler.h>
+#include <Closure.h>
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,13 @@ struct Second {
 struct Both : Second, Base {};  // a method of the second base needs this-adjustment
 
 TEST(BoundHandlerTest, IsUnsetByDefaultAndACopyCallsTheSameObject) {
-    static_assert(std::is_trivially_copyable_v<TBoundHandler>);
-    TBoundHandler handler;
+    static_assert(std::is_trivially_copyable_v<TClosure<>>);
+    TClosure<> handler;
     EXPECT_FALSE(handler);
 
     Second target;
-    handler = TBoundHandler::Bind<&Second::Call>(&target);
-    const TBoundHandler copy = handler;
+    handler = TClosure<>::Bind<&Second::Call>(&target);
+    const TClosure<> copy = handler;
     handler();
     copy();
     EXPECT_TRUE(copy);
@@ -39,12 +39,12 @@ TEST(BoundHandlerTest, IsUnsetByDefaultAndACopyCallsTheSameObject) {
 
 TEST(BoundHandlerTest, CallsVirtualAndBaseClassMethodsAsCxxWould) {
     Derived derived;
-    TBoundHandler::Bind<&Base::Hit>(&derived)();
+    TClosure<>::Bind<&Base::Hit>(&derived)();
     EXPECT_EQ(derived.hits, 10);
 
     Both both;
-    TBoundHandler::Bind<&Base::Hit>(&both)();
-    TBoundHandler::Bind<&Second::Call>(&both)();
+    TClosure<>::Bind<&Base::Hit>(&both)();
+    TClosure<>::Bind<&Second::Call>(&both)();
     EXPECT_EQ(both.hits, 1);
     EXPECT_EQ(both.calls, 1);
 }

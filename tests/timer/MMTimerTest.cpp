@@ -130,7 +130,7 @@ TEST_F(MMTimerTest, EachTickCallsTheBoundHandlerAndAnUnsetHandlerIsHarmless) {
 
     Counter counter;
     timer->SetEnabled(false);
-    timer->FOnTimer = TBoundHandler::Bind<&Counter::Tick>(&counter);
+    timer->FOnTimer = TClosure<>::Bind<&Counter::Tick>(&counter);
     timer->SetEnabled(true);
     fake::fireTick(timer->TimerID());
     fake::fireTick(timer->TimerID());

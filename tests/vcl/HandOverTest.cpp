@@ -1,11 +1,21 @@
 // TThread::Queue: calls from another thread reach the window's thread, all of them,
 // in order, coalesced into few wake-ups; calls for destroyed components never run.
-// The same tests run on each backend's waker.
-#include "GuiSupport.h"
+// The same tests run on a waker of the tests' own, without a desktop, and on each
+// backend's waker (HandOverDelivery.h).
 #include "HandOver.h"
+#include "HandOverDelivery.h"
+
+#include <WaitUntil.h>
+#include <vcl/Classes.h>
+#include <vcl/SysUtils.h>
+#include <vcl/Thread.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,13 +54,27 @@ std::vector<int> expectedPattern() {
     return pattern;
 }
 
-using HandOverTest = test::GuiTest;
+class HandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::startDelivery(); }
+    void TearDown() override { test::stopDelivery(); }
+};
+
+// Handles what is posted to this thread until the condition holds; false after a
+// generous deadline.
+template <class Condition>
+bool waitFor(Condition condition) {
+    return test::waitUntil([&] {
+        test::handlePosted();
+        return condition();
+    });
+}
 
 TEST_F(HandOverTest, ABurstWhileTheWindowsThreadIsBusyCostsOneWakeUp) {
     TRecorder recorder(nullptr);
     const auto wakeUps = vcl::THandOver::Instance().WakeUps();
     std::thread(queuePattern, &recorder).join();  // this thread handles no event meanwhile
-    ASSERT_TRUE(test::waitFor([&] { return recorder.Log->size() == kCalls; }));
+    ASSERT_TRUE(waitFor([&] { return recorder.Log->size() == kCalls; }));
     EXPECT_EQ(vcl::THandOver::Instance().WakeUps() - wakeUps, 1u);
     EXPECT_TRUE(*recorder.Log == expectedPattern());
 }
@@ -59,7 +83,7 @@ TEST_F(HandOverTest, CallsQueuedWhileTheLoopRunsAllArriveInOrderWithFarFewerWake
     TRecorder recorder(nullptr);
     const auto wakeUps = vcl::THandOver::Instance().WakeUps();
     std::thread producer(queuePattern, &recorder);
-    const bool arrived = test::waitFor([&] { return recorder.Log->size() == kCalls; });
+    const bool arrived = waitFor([&] { return recorder.Log->size() == kCalls; });
     producer.join();
     ASSERT_TRUE(arrived);
     EXPECT_LT(vcl::THandOver::Instance().WakeUps() - wakeUps, static_cast<std::uint64_t>(kCalls / 10));
@@ -77,7 +101,7 @@ TEST_F(HandOverTest, ASteadyStreamIsDeliveredAtMostOnceAFrame) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    const bool arrived = test::waitFor([&] { return recorder.Log->size() == kSteady; });
+    const bool arrived = waitFor([&] { return recorder.Log->size() == kSteady; });
     producer.join();
     ASSERT_TRUE(arrived);
     const auto frames = (vcl::THandOver::Clock::now() - start) / vcl::THandOver::kFrame;
@@ -109,7 +133,7 @@ public:
 class TLoopingRecorder : public TRecorder {
 public:
     using TRecorder::TRecorder;
-    ~TLoopingRecorder() override { test::processMessages(); }
+    ~TLoopingRecorder() override { test::handlePosted(); }
 };
 
 TEST_F(HandOverTest, CallsForADestroyedComponentNeverRun) {
@@ -132,7 +156,7 @@ TEST_F(HandOverTest, CallsForADestroyedComponentNeverRun) {
     delete owner;
 
     TThread::Queue<&TRecorder::C>(&alive);
-    ASSERT_TRUE(test::waitFor([&] { return aliveLog.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return aliveLog.size() == 2; }));
     EXPECT_EQ(aliveLog, (std::vector<int>{1, 2}));
     EXPECT_TRUE(deadLog.empty());
 }
@@ -141,10 +165,10 @@ TEST_F(HandOverTest, AnExceptionFromAQueuedCallIsShownAndLaterCallsRun) {
     TRecorder recorder(nullptr);
     TThread::Queue<&TRecorder::Fail>(&recorder);
     TThread::Queue<&TRecorder::A>(&recorder);
-    ASSERT_TRUE(test::waitFor([&] { return recorder.Log->size() == 1; }));
-    const std::vector<test::Box> boxes = test::takeBoxes();
+    ASSERT_TRUE(waitFor([&] { return recorder.Log->size() == 1; }));
+    const std::vector<std::string> boxes = test::takeBoxTexts();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "queued call failed.");
+    EXPECT_EQ(boxes[0], "queued call failed.");
 }
 
 }  // namespace

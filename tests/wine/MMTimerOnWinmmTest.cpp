@@ -58,7 +58,7 @@ TEST_F(MMTimerOnWinmmTest, TakesTheDevicesRangeAndClampsEveryResolutionToIt) {
 TEST_F(MMTimerOnWinmmTest, TicksAtTheDelayAndNoMoreOnceStopped) {
     Counter counter;
     TMMTimer timer;
-    timer.FOnTimer = TBoundHandler::Bind<&Counter::Tick>(&counter);
+    timer.FOnTimer = TClosure<>::Bind<&Counter::Tick>(&counter);
     timer.SetResolution(1);
     timer.FInterval = 5;
     const Clock::time_point start = Clock::now();
@@ -94,7 +94,7 @@ TEST_F(MMTimerOnWinmmTest, DestroyingWhileATickRunsWaitsForIt) {
         SCOPED_TRACE(round);
         SlowTick slow;
         auto timer = std::make_unique<TMMTimer>();
-        timer->FOnTimer = TBoundHandler::Bind<&SlowTick::Tick>(&slow);
+        timer->FOnTimer = TClosure<>::Bind<&SlowTick::Tick>(&slow);
         timer->SetResolution(1);
         timer->FInterval = 1;
         timer->SetEnabled(true);

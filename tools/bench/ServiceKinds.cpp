@@ -24,7 +24,7 @@ struct Probe {
 std::string runMMTimer(const Schedule& schedule, TickRecorder& recorder) {
     Probe probe{&recorder};
     TMMTimer timer;
-    timer.FOnTimer = TBoundHandler::Bind<&Probe::Tick>(&probe);
+    timer.FOnTimer = TClosure<>::Bind<&Probe::Tick>(&probe);
     timer.SetResolution(schedule.resolutionMs);
     timer.FInterval = schedule.delayMs;
 

@@ -1,9 +1,11 @@
-// What a backend (Qt on Linux, Win32 on Windows) does for the toolkit-neutral core.
-// Each backend defines all of these; the core calls nothing of a toolkit directly.
-// Everything here runs on the window's thread.
+// The contract between the core and a backend (Qt on Linux, Win32 on Windows): every
+// function a backend defines is declared here, and a backend defines nothing else of
+// the library. The public classes are the core's; they reach their toolkit only
+// through these. Everything here runs on the window's thread.
 #pragma once
 
 #include <vcl/Forms.h>
+#include <vcl/StdCtrls.h>
 
 #include <memory>
 #include <optional>
@@ -13,35 +15,10 @@ namespace vcl {
 
 class THandOverWaker;
 
-// The hand-over's waker, made on the window's thread, whose event loop it posts to.
-std::unique_ptr<THandOverWaker> MakeHandOverWaker();
-
-// The bytes of the form resource of that name (a class name in capitals), or nothing
-// when the program holds no such resource.
-std::optional<std::string> FindFormResource(const String& name);
-
-// The top-level window of a new form of that class, which it realises once its design
-// is loaded. The form is still under construction: this may keep a reference to it,
-// and nothing more.
-TControlWidgetPtr MakeFormWindow(TForm& form, const String& className);
-
-// The control has just been placed on a parent (nullptr: taken off its parent): its
-// widget follows, and shows with its new parent.
-void ParentChanged(TControl& control);
-
-// Scales and applies what shows of a form and its controls (font, colours, geometry,
-// tab order), growing the window where a control would not show whole.
-void RealiseForm(TForm& form);
-
-// Places and sizes a form's window from its own bounds, frame included.
-void PlaceFormWindow(TForm& form);
-
-// The program file's path, for the application's default title; empty when unknown.
-String ProgramPath();
-
-// The application's life on the desktop. TApplication::Initialize calls StartDesktop,
-// starts the hand-over, then calls TakeOverBoxes(true); its teardown destroys the
-// forms, stops the hand-over, then calls TakeOverBoxes(false) and EndDesktop.
+// --- The application's life on the desktop -------------------------------------------
+// TApplication::Initialize calls StartDesktop, attaches the hand-over's waker, then
+// calls TakeOverBoxes(true) and AtProgramEnd; the teardown destroys the forms,
+// detaches the waker, then calls TakeOverBoxes(false) and EndDesktop.
 
 // Makes the desktop application, or readies the process for the desktop. Where there
 // is no desktop to show on, it says so in one line on standard error and ends the
@@ -55,11 +32,72 @@ void EndDesktop();
 // shows them; false: as they did before.
 void TakeOverBoxes(bool take);
 
-// Has tearDown run once, when the program is done: after WinMain returns and before
-// static destruction.
+// Has tearDown run once, when the program is done: after WinMain has returned, and
+// before the destruction of the statics made before this call (of those made later,
+// perhaps not).
 void AtProgramEnd(void (*tearDown)());
 
 // Handles the desktop's events until the main form closes.
 void RunEventLoop();
+
+// The hand-over's waker, made on the window's thread, whose event loop it posts to.
+std::unique_ptr<THandOverWaker> MakeHandOverWaker();
+
+// --- Designs -------------------------------------------------------------------------
+
+// The bytes of the form resource of that name (a class name in capitals), or nothing
+// when the program holds no such resource.
+std::optional<std::string> FindFormResource(const String& name);
+
+// --- Widgets: what a control is on the desktop ---------------------------------------
+
+// The top-level window of a new form of that class, which it realises once its design
+// is loaded. The form is still under construction: this may keep a reference to it,
+// and nothing more.
+TControlWidgetPtr MakeFormWindow(TForm& form, const String& className);
+
+// The widget of a new standard control, on no parent. The control is still under
+// construction: this may keep a reference to it, and nothing more. A button's widget
+// calls TButton::Click when the user clicks it.
+enum class TControlKind { Label, Edit, Button };
+TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind);
+
+// Destroys a widget that its control lets go of (TControlWidgetPtr's deleter).
+void DestroyWidget(TControlWidget* widget);
+
+// The control has just been placed on a parent (nullptr: taken off its parent): its
+// widget follows, and shows with its new parent.
+void ParentChanged(TControl& control);
+
+// The text a control shows: a form's caption, a label's or a button's caption, what
+// an edit holds (which the user may have changed).
+String ControlText(const TControl& control);
+void SetControlText(TControl& control, const String& text);
+
+// Where a label's caption sits in its box.
+void AlignLabel(TLabel& label, TAlignment alignment, TTextLayout layout);
+
+// Whether the user may change what an edit holds.
+void SetEditReadOnly(TEdit& edit, bool readOnly);
+
+// --- Forms on the desktop ------------------------------------------------------------
+
+// Scales and applies what shows of a form and its controls (font, colours, geometry,
+// tab order), growing the window where a control would not show whole.
+void RealiseForm(TForm& form);
+
+// Places and sizes a form's window from its own bounds, frame included.
+void PlaceFormWindow(TForm& form);
+
+// Shows the form's window; a control takes the focus, the first in tab order unless
+// one had it before.
+void ShowForm(TForm& form);
+
+// Closes the form's window as the user would: it hides, and closing the main form
+// ends RunEventLoop.
+void CloseForm(TForm& form);
+
+// Whether the form's window shows.
+bool FormVisible(const TForm& form);
 
 }  // namespace vcl

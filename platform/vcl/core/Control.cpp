@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+void vcl::TControlWidgetDeleter::operator()(TControlWidget* widget) const { DestroyWidget(widget); }
+
 TControl::TControl(TComponent* AOwner, vcl::TControlWidgetPtr widget)
     : TComponent(AOwner), FWidget(std::move(widget)) {}
 

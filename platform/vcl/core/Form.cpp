@@ -18,6 +18,16 @@ void TFormState::BoundsChanged(TForm& form) {
 
 }  // namespace vcl
 
+void TForm::Show() { vcl::ShowForm(*this); }
+
+void TForm::Close() { vcl::CloseForm(*this); }
+
+bool TForm::Visible() const { return vcl::FormVisible(*this); }
+
+String TForm::GetCaption() const { return vcl::ControlText(*this); }
+
+void TForm::SetCaption(const String& value) { vcl::SetControlText(*this, value); }
+
 void TForm::SetColor(const TColor& value) {
     FColor = value;
     Changed();

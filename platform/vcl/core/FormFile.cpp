@@ -1,7 +1,6 @@
 #include "FormFile.h"
 
 #include <charconv>
-#include <limits>
 #include <string>
 
 namespace vcl {
@@ -25,6 +24,9 @@ int HexValue(char c) {
     if (IsDigit(c)) return c - '0';
     return (c | 0x20) - 'a' + 10;
 }
+
+// The kinds of value there are, for a message about one that is none of them.
+constexpr std::string_view kValueKinds = "an integer, a string, a name or a set";
 
 // How a character is named in a message: itself when printable, else its code.
 String Describe(char c) {
@@ -52,8 +54,8 @@ void AppendUtf8(String& text, std::uint32_t code) {
     }
 }
 
-// A recursive-descent reader over the bytes of the file. Every container (object,
-// list, collection) holds a TNesting while it is read, which bounds the recursion.
+// A recursive-descent reader over the bytes of the file. Every object holds a
+// TNesting while it is read, which bounds the recursion.
 class TReader {
 public:
     TReader(std::string_view text, std::string_view source) : FText(text), FSource(source) {
@@ -182,10 +184,7 @@ private:
             v.Text = ReadDottedName();
         });
         if (c == '[') return ReadSet();
-        if (c == '(') return ReadList();
-        if (c == '<') return ReadCollection();
-        if (c == '{') return ReadBinary();
-        Fail(Here(), "expected a value, found " + Describe(c));
+        Fail(Here(), "expected a value (" + String(kValueKinds) + "), found " + Describe(c));
     }
 
     template <class Fill>
@@ -197,9 +196,10 @@ private:
         return value;
     }
 
-    // A number ends where a word could not go on.
+    // A number ends where a word could not go on; numbers are whole.
     void EndOfNumber() {
-        if (!AtEnd() && (IsLetter(Peek()) || IsDigit(Peek()) || Peek() == '.'))
+        if (At('.')) Fail(Here(), "a number with a fraction: a value is " + String(kValueKinds));
+        if (!AtEnd() && (IsLetter(Peek()) || IsDigit(Peek())))
             Fail(Here(), "unexpected " + Describe(Peek()) + " in a number");
     }
 
@@ -210,32 +210,11 @@ private:
         if (Peek() == '-' || Peek() == '+') Advance();
         if (AtEnd() || !IsDigit(Peek())) Fail(Here(), "expected a digit");
         while (!AtEnd() && IsDigit(Peek())) Advance();
-        bool isFloat = false;
-        if (At('.') && FPos + 1 < FText.size() && IsDigit(FText[FPos + 1])) {
-            isFloat = true;
-            Advance();
-            while (!AtEnd() && IsDigit(Peek())) Advance();
-        }
-        if (At('e') || At('E')) {
-            isFloat = true;
-            Advance();
-            if (At('-') || At('+')) Advance();
-            if (AtEnd() || !IsDigit(Peek())) Fail(Here(), "expected a digit of the exponent");
-            while (!AtEnd() && IsDigit(Peek())) Advance();
-        }
         EndOfNumber();
         std::string_view digits = FText.substr(start, FPos - start);
         if (digits[0] == '+') digits.remove_prefix(1);  // from_chars takes no '+'
-        const char* first = digits.data();
-        const char* last = first + digits.size();
-        std::from_chars_result result;
-        if (isFloat) {
-            value.Kind = TFormValueKind::Float;
-            result = std::from_chars(first, last, value.Float);
-        } else {
-            value.Kind = TFormValueKind::Integer;
-            result = std::from_chars(first, last, value.Integer);
-        }
+        const char* last = digits.data() + digits.size();
+        const std::from_chars_result result = std::from_chars(digits.data(), last, value.Integer);
         if (result.ec != std::errc() || result.ptr != last) Fail(value.Where, "number out of range");
         return value;
     }
@@ -334,81 +313,6 @@ private:
                 return value;
             }
             Expect(',', "expected ',' or ']' in the set");
-        }
-    }
-
-    // A container that nests: its opening bracket (here), then one element at a time
-    // up to the closing bracket; readElement adds the next element to the value, and
-    // fails where there is none.
-    template <class ReadElement>
-    TFormValue ReadEnclosed(TFormValueKind kind, char close, ReadElement readElement) {
-        TFormValue value;
-        value.Kind = kind;
-        value.Where = Here();
-        TNesting nesting(*this, value.Where);
-        Advance();  // the opening bracket
-        for (;;) {
-            SkipSpace();
-            if (At(close)) {
-                Advance();
-                return value;
-            }
-            readElement(value);
-        }
-    }
-
-    TFormValue ReadList() {
-        return ReadEnclosed(TFormValueKind::List, ')', [&](TFormValue& list) {
-            if (AtEnd()) Fail(list.Where, "expected ')' to close the list");
-            list.Values.push_back(ReadValue());
-        });
-    }
-
-    TFormValue ReadCollection() {
-        return ReadEnclosed(TFormValueKind::Collection, '>', [&](TFormValue& collection) {
-            const TFormPosition at = Here();
-            if (AtEnd() || !IsLetter(Peek()) || !SameText(ReadWord(), "item"))
-                Fail(at, "expected 'item' or '>' in the collection");
-            collection.Items.push_back(ReadItem(at));
-        });
-    }
-
-    TFormItem ReadItem(TFormPosition where) {
-        TFormItem item;
-        for (;;) {
-            SkipSpace();
-            const TFormPosition at = Here();
-            if (AtEnd()) Fail(where, "expected 'end' of the item");
-            if (!IsLetter(Peek())) Fail(at, "expected a property or 'end', found " + Describe(Peek()));
-            const String name = ReadDottedName();
-            if (SameText(name, "end")) return item;
-            item.Properties.push_back(ReadPropertyAfterName(name, at));
-        }
-    }
-
-    TFormValue ReadBinary() {
-        TFormValue value;
-        value.Kind = TFormValueKind::Binary;
-        value.Where = Here();
-        Advance();  // '{'
-        int pending = -1;  // the high half of a byte, once read
-        for (;;) {
-            SkipSpace();
-            if (AtEnd()) Fail(value.Where, "expected '}' to close the binary data");
-            const char c = Peek();
-            if (c == '}') {
-                if (pending >= 0) Fail(Here(), "odd number of hexadecimal digits");
-                Advance();
-                return value;
-            }
-            if (!IsHexDigit(c)) Fail(Here(), "expected a hexadecimal digit, found " + Describe(c));
-            if (pending < 0) {
-                pending = HexValue(c);
-            } else {
-                value.Text += static_cast<char>(pending << 4 | HexValue(c));
-                pending = -1;
-            }
-            Advance();
         }
     }
 

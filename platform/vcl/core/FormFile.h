@@ -3,16 +3,15 @@
 //
 //     object Form1: TForm1
 //       Caption = 'Form1'#13'x' + 'more'      strings: '' is a quote, #nn a character
-//       Font.Height = -13                     dotted names; integers, $hex, floats
+//       Font.Height = -13                     dotted names; integers, $hex
+//       Color = clBtnFace                     identifiers, dotted too
 //       BorderIcons = [biSystemMenu]          sets of identifiers
-//       Lines.Strings = ('a' 'b')             lists of values
-//       Columns = <item Width = 1 end>        collections of items
-//       Picture.Data = {0A0B}                 binary data
 //       object Label1: TLabel ... end
 //     end
 //
-// Keywords and names compare ignoring case. Reading never recurses deeper than
-// kMaxFormNesting: objects, lists and collections nested deeper are an error.
+// Values are of those kinds only: a list, a collection, binary data or a fraction is
+// an error at its place. Keywords and names compare ignoring case. Reading never
+// recurses deeper than kMaxFormNesting: objects nested deeper are an error.
 #pragma once
 
 #include <vcl/SysUtils.h>
@@ -30,29 +29,20 @@ struct TFormPosition {
     int Column = 1;  // in bytes, from 1
 };
 
-enum class TFormValueKind { Integer, Float, String, Identifier, Set, List, Collection, Binary };
-
-struct TFormItem;
+enum class TFormValueKind { Integer, String, Identifier, Set };
 
 struct TFormValue {
     TFormValueKind Kind = TFormValueKind::Integer;
     TFormPosition Where;
     std::int64_t Integer = 0;
-    double Float = 0;
-    String Text;                     // String (UTF-8), Identifier (dotted), Binary (bytes)
-    std::vector<String> Names;       // Set
-    std::vector<TFormValue> Values;  // List
-    std::vector<TFormItem> Items;    // Collection
+    String Text;                // String (UTF-8), Identifier (dotted)
+    std::vector<String> Names;  // Set
 };
 
 struct TFormProperty {
     String Name;  // dotted, such as Font.Name
     TFormValue Value;
     TFormPosition Where;
-};
-
-struct TFormItem {
-    std::vector<TFormProperty> Properties;
 };
 
 struct TFormObject {

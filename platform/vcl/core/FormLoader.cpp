@@ -109,6 +109,22 @@ TNotifyEvent HandlerValue(const TContext& context, const TFormProperty& property
                  context.Published.ClassName() + " publishes no handler " + property.Value.Text);
 }
 
+TAlignment AlignmentValue(const TContext& context, const TFormProperty& property) {
+    return NamedValue<TAlignment>(context, property,
+                                  {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify},
+                                   {"taCenter", taCenter}});
+}
+
+TTextLayout LayoutValue(const TContext& context, const TFormProperty& property) {
+    return NamedValue<TTextLayout>(context, property, {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}});
+}
+
+int PositiveIntValue(const TContext& context, const TFormProperty& property) {
+    const int value = IntValue(context, property);
+    if (value <= 0) context.Fail(property.Value.Where, property.Name + " must be positive");
+    return value;
+}
+
 // --- Properties by class --------------------------------------------------------
 
 using TApply = void (*)(TComponent& component, const TFormProperty& property, const TContext& context);
@@ -118,59 +134,65 @@ struct TRule {
     TApply Apply;
 };
 
-template <class C>
-C& As(TComponent& component) {
-    return static_cast<C&>(component);
+template <class Member>
+struct TMemberOf;
+template <class C, class M>
+struct TMemberOf<M C::*> {
+    using Class = C;
+};
+
+// A rule that assigns what Read makes of the value to a member of the component.
+template <auto Member, auto Read>
+void Assign(TComponent& component, const TFormProperty& property, const TContext& context) {
+    using Class = typename TMemberOf<decltype(Member)>::Class;
+    static_cast<Class&>(component).*Member = Read(context, property);
+}
+
+// The same for a member of a form's font.
+template <auto Member, auto Read>
+void AssignFont(TComponent& component, const TFormProperty& property, const TContext& context) {
+    static_cast<TForm&>(component).Font->*Member = Read(context, property);
 }
 
 const TRule kControlRules[] = {
-    {"Left", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TControl>(c).Left = IntValue(x, p); }},
-    {"Top", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TControl>(c).Top = IntValue(x, p); }},
-    {"Width", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TControl>(c).Width = IntValue(x, p); }},
-    {"Height", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TControl>(c).Height = IntValue(x, p); }},
+    {"Left", Assign<&TControl::Left, IntValue>},
+    {"Top", Assign<&TControl::Top, IntValue>},
+    {"Width", Assign<&TControl::Width, IntValue>},
+    {"Height", Assign<&TControl::Height, IntValue>},
 };
 
 const TRule kWinControlRules[] = {
-    {"TabOrder", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TWinControl>(c).TabOrder = IntValue(x, p); }},
+    {"TabOrder", Assign<&TWinControl::TabOrder, IntValue>},
 };
 
 const TRule kLabelRules[] = {
-    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TLabel>(c).Caption = StringValue(x, p); }},
-    {"Alignment", [](TComponent& c, const TFormProperty& p, const TContext& x) {
-         As<TLabel>(c).Alignment = NamedValue<TAlignment>(
-             x, p, {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}});
-     }},
-    {"AutoSize", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TLabel>(c).AutoSize = BoolValue(x, p); }},
-    {"Layout", [](TComponent& c, const TFormProperty& p, const TContext& x) {
-         As<TLabel>(c).Layout = NamedValue<TTextLayout>(x, p, {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}});
-     }},
+    {"Caption", Assign<&TLabel::Caption, StringValue>},
+    {"Alignment", Assign<&TLabel::Alignment, AlignmentValue>},
+    {"AutoSize", Assign<&TLabel::AutoSize, BoolValue>},
+    {"Layout", Assign<&TLabel::Layout, LayoutValue>},
 };
 
 const TRule kEditRules[] = {
-    {"Text", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TEdit>(c).Text = StringValue(x, p); }},
-    {"ReadOnly", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TEdit>(c).ReadOnly = BoolValue(x, p); }},
+    {"Text", Assign<&TEdit::Text, StringValue>},
+    {"ReadOnly", Assign<&TEdit::ReadOnly, BoolValue>},
 };
 
 const TRule kButtonRules[] = {
-    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TButton>(c).Caption = StringValue(x, p); }},
-    {"OnClick", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TButton>(c).OnClick = HandlerValue(x, p); }},
+    {"Caption", Assign<&TButton::Caption, StringValue>},
+    {"OnClick", Assign<&TButton::OnClick, HandlerValue>},
 };
 
 const TRule kFormRules[] = {
-    {"Caption", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Caption = StringValue(x, p); }},
-    {"Color", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Color = ColorValue(x, p); }},
-    {"Font.Charset", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Font->Charset = CharsetValue(x, p); }},
-    {"Font.Color", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Font->Color = ColorValue(x, p); }},
-    {"Font.Height", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Font->Height = IntValue(x, p); }},
-    {"Font.Name", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Font->Name = StringValue(x, p); }},
-    {"Font.Style", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).Font->Style = StylesValue(x, p); }},
-    {"OldCreateOrder", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).OldCreateOrder = BoolValue(x, p); }},
-    {"PixelsPerInch", [](TComponent& c, const TFormProperty& p, const TContext& x) {
-         const int value = IntValue(x, p);
-         if (value <= 0) x.Fail(p.Value.Where, p.Name + " must be positive");
-         As<TForm>(c).PixelsPerInch = value;
-     }},
-    {"TextHeight", [](TComponent& c, const TFormProperty& p, const TContext& x) { As<TForm>(c).TextHeight = IntValue(x, p); }},
+    {"Caption", Assign<&TForm::Caption, StringValue>},
+    {"Color", Assign<&TForm::Color, ColorValue>},
+    {"Font.Charset", AssignFont<&TFont::Charset, CharsetValue>},
+    {"Font.Color", AssignFont<&TFont::Color, ColorValue>},
+    {"Font.Height", AssignFont<&TFont::Height, IntValue>},
+    {"Font.Name", AssignFont<&TFont::Name, StringValue>},
+    {"Font.Style", AssignFont<&TFont::Style, StylesValue>},
+    {"OldCreateOrder", Assign<&TForm::OldCreateOrder, BoolValue>},
+    {"PixelsPerInch", Assign<&TForm::PixelsPerInch, PositiveIntValue>},
+    {"TextHeight", Assign<&TForm::TextHeight, IntValue>},
 };
 
 struct TClassInfo {

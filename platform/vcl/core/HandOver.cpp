@@ -10,7 +10,7 @@
 namespace vcl {
 
 THandOver& THandOver::Instance() {
-    // Never destroyed: components that outlive static destruction still forget here.
+    // Never destroyed: components destroyed in static destruction still forget here.
     static THandOver* const instance = new THandOver;
     return *instance;
 }

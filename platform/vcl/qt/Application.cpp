@@ -60,10 +60,4 @@ void AtProgramEnd(void (*tearDown)()) { platform::atShutdown(tearDown); }
 
 void RunEventLoop() { QApplication::exec(); }
 
-String ProgramPath() {
-    const platform::ProgramArguments& arguments = platform::programArguments();
-    if (arguments.argc > 0 && arguments.argv && arguments.argv[0]) return arguments.argv[0];
-    return {};
-}
-
 }  // namespace vcl

@@ -2,7 +2,7 @@
 #include "Backend.h"
 #include "ControlWidget.h"
 
-void vcl::TControlWidgetDeleter::operator()(TControlWidget* widget) const { delete widget; }
+void vcl::DestroyWidget(TControlWidget* widget) { delete widget; }
 
 void vcl::ParentChanged(TControl& control) {
     QWidget* widget = WidgetOf(control);

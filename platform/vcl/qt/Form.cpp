@@ -142,10 +142,8 @@ void PlaceFormWindow(TForm& form) {
     window.FitOuterSize();
 }
 
-}  // namespace vcl
-
-void TForm::Show() {
-    QWidget& window = vcl::WindowOf(*this);
+void ShowForm(TForm& form) {
+    QWidget& window = WindowOf(form);
     if (!window.focusWidget()) {
         // The first in tab order starts with the focus.
         for (QWidget* next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain()) {
@@ -159,12 +157,8 @@ void TForm::Show() {
     window.show();  // the frame's margins, once known, fit the outer size
 }
 
-void TForm::Close() { vcl::WindowOf(*this).close(); }
+void CloseForm(TForm& form) { WindowOf(form).close(); }
 
-bool TForm::Visible() const { return vcl::WindowOf(*this).isVisible(); }
+bool FormVisible(const TForm& form) { return WindowOf(form).isVisible(); }
 
-String TForm::GetCaption() const { return vcl::WindowOf(*this).windowTitle().toStdString(); }
-
-void TForm::SetCaption(const String& value) {
-    vcl::WindowOf(*this).setWindowTitle(QString::fromStdString(value));
-}
+}  // namespace vcl

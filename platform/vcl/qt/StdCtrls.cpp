@@ -1,79 +1,72 @@
+// The standard controls on Qt: a QLabel, a QLineEdit and a QPushButton.
+#include "Backend.h"
 #include "ControlWidget.h"
-
-#include <vcl/StdCtrls.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace vcl {
 
-Qt::Alignment LabelAlignment(TAlignment alignment, TTextLayout layout) {
+TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind) {
+    switch (kind) {
+    case TControlKind::Label: {
+        TControlWidgetPtr widget = MakeWidget<QLabel>();
+        auto* label = static_cast<QLabel*>(widget->Widget.data());
+        label->setTextFormat(Qt::PlainText);
+        label->setFocusPolicy(Qt::NoFocus);
+        return widget;
+    }
+    case TControlKind::Edit: {
+        TControlWidgetPtr widget = MakeWidget<QLineEdit>();
+        widget->Widget->setFocusPolicy(Qt::StrongFocus);
+        return widget;
+    }
+    case TControlKind::Button: {
+        TControlWidgetPtr widget = MakeWidget<QPushButton>();
+        auto* button = static_cast<QPushButton*>(widget->Widget.data());
+        button->setFocusPolicy(Qt::StrongFocus);
+        // Space clicks a focused push button by itself; Enter only an auto-default one.
+        button->setAutoDefault(true);
+        // Called once the button is whole: a click needs a TButton.
+        QObject::connect(button, &QPushButton::clicked, button, [&control] { static_cast<TButton&>(control).Click(); });
+        return widget;
+    }
+    }
+    throw Exception("no widget for this kind of control");
+}
+
+String ControlText(const TControl& control) {
+    const QWidget* widget = WidgetOf(control);
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text().toStdString();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text().toStdString();
+    if (const auto* button = qobject_cast<const QPushButton*>(widget)) return button->text().toStdString();
+    return widget ? widget->windowTitle().toStdString() : String();  // a form's window
+}
+
+void SetControlText(TControl& control, const String& text) {
+    QWidget* widget = WidgetOf(control);
+    const QString value = QString::fromStdString(text);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(value);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(value);
+    else if (auto* button = qobject_cast<QPushButton*>(widget))
+        button->setText(value);
+    else if (widget)
+        widget->setWindowTitle(value);
+}
+
+void AlignLabel(TLabel& label, TAlignment alignment, TTextLayout layout) {
     const Qt::Alignment horizontal = alignment == taRightJustify ? Qt::AlignRight
                                      : alignment == taCenter     ? Qt::AlignHCenter
                                                                  : Qt::AlignLeft;
     const Qt::Alignment vertical = layout == tlCenter   ? Qt::AlignVCenter
                                    : layout == tlBottom ? Qt::AlignBottom
                                                         : Qt::AlignTop;
-    return horizontal | vertical;
+    WidgetAs<QLabel>(label)->setAlignment(horizontal | vertical);
 }
 
-QString ToQt(const String& text) { return QString::fromStdString(text); }
+void SetEditReadOnly(TEdit& edit, bool readOnly) { WidgetAs<QLineEdit>(edit)->setReadOnly(readOnly); }
 
-}  // namespace
-
-// --- TLabel ----------------------------------------------------------------------
-
-TLabel::TLabel(TComponent* AOwner)
-    : TControl(AOwner, vcl::MakeWidget<QLabel>()) {
-    auto* label = vcl::WidgetAs<QLabel>(*this);
-    label->setTextFormat(Qt::PlainText);
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setAlignment(LabelAlignment(FAlignment, FLayout));
-}
-
-String TLabel::GetCaption() const { return vcl::WidgetAs<QLabel>(*this)->text().toStdString(); }
-
-void TLabel::SetCaption(const String& value) {
-    vcl::WidgetAs<QLabel>(*this)->setText(ToQt(value));
-    Changed();  // an auto-sized label takes the caption's size
-}
-
-void TLabel::SetAlignment(const TAlignment& value) {
-    FAlignment = value;
-    vcl::WidgetAs<QLabel>(*this)->setAlignment(LabelAlignment(FAlignment, FLayout));
-}
-
-void TLabel::SetLayout(const TTextLayout& value) {
-    FLayout = value;
-    vcl::WidgetAs<QLabel>(*this)->setAlignment(LabelAlignment(FAlignment, FLayout));
-}
-
-// --- TEdit -----------------------------------------------------------------------
-
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, vcl::MakeWidget<QLineEdit>()) {
-    vcl::WidgetOf(*this)->setFocusPolicy(Qt::StrongFocus);
-}
-
-String TEdit::GetText() const { return vcl::WidgetAs<QLineEdit>(*this)->text().toStdString(); }
-
-void TEdit::SetText(const String& value) { vcl::WidgetAs<QLineEdit>(*this)->setText(ToQt(value)); }
-
-bool TEdit::GetReadOnly() const { return vcl::WidgetAs<QLineEdit>(*this)->isReadOnly(); }
-
-void TEdit::SetReadOnly(const bool& value) { vcl::WidgetAs<QLineEdit>(*this)->setReadOnly(value); }
-
-// --- TButton ---------------------------------------------------------------------
-
-TButton::TButton(TComponent* AOwner)
-    : TWinControl(AOwner, vcl::MakeWidget<QPushButton>()) {
-    auto* button = vcl::WidgetAs<QPushButton>(*this);
-    button->setFocusPolicy(Qt::StrongFocus);
-    // Space clicks a focused push button by itself; Enter only an auto-default one.
-    button->setAutoDefault(true);
-    QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
-}
-
-String TButton::GetCaption() const { return vcl::WidgetAs<QPushButton>(*this)->text().toStdString(); }
-
-void TButton::SetCaption(const String& value) { vcl::WidgetAs<QPushButton>(*this)->setText(ToQt(value)); }
+}  // namespace vcl

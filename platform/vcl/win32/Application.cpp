@@ -1,7 +1,8 @@
 // The application's life on Win32: the process is made aware of the screen's density
 // (so that LOGPIXELSY is the screen's own and forms scale themselves), boxes are owned
-// by the window, the event loop is the message loop, and the teardown runs at exit,
-// once WinMain has returned, before static destruction.
+// by the window, the event loop is the message loop, and the teardown is an atexit
+// handler: it runs once WinMain has returned, before the destruction of the statics
+// made before the first Initialize registered it, not of those made later.
 #include "Application.h"
 
 #include "Backend.h"
@@ -11,7 +12,6 @@
 #include <vcl/Forms.h>
 
 #include <cstdlib>
-#include <string>
 
 namespace vcl {
 
@@ -29,8 +29,6 @@ void RunEventLoop() {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchThreadMessage(message);
 }
 
-void EnsureApplication() { Application->Initialize(); }
-
 void DispatchThreadMessage(MSG& message) {
     if (message.hwnd) {
         const HWND top = GetAncestor(message.hwnd, GA_ROOT);
@@ -45,19 +43,6 @@ void ProcessMessages() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) return;
         DispatchThreadMessage(message);
-    }
-}
-
-String ProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return Narrow(path);
-        }
-        path.resize(path.size() * 2);  // cut short: try a longer buffer
     }
 }
 

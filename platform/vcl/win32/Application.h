@@ -5,10 +5,6 @@
 
 namespace vcl {
 
-// Initialises the application when the program has not done so yet; every window of
-// the library is made after it.
-void EnsureApplication();
-
 // Hands one message of this thread to its window, through the dialog manager when it
 // is for one of the library's forms, so that Tab, Space and Return work as in a dialog.
 void DispatchThreadMessage(MSG& message);

@@ -1,6 +1,5 @@
 // Forms on Win32: a top-level window of a class named after the form's class, its
 // controls as child windows, painted in the design's colours and font.
-#include "Application.h"
 #include "Backend.h"
 #include "Desktop.h"
 #include "Dispatch.h"
@@ -195,7 +194,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 TControlWidgetPtr MakeFormWindow(TForm& form, const String& className) {
-    EnsureApplication();
+    Application->Initialize();  // every window of the library is made after it
     TControlWidgetPtr widget(new TFormWindow(form));
     // Named after the form's class, as the VCL names it.
     const std::wstring windowClass = Wide(className);
@@ -260,19 +259,15 @@ void PlaceFormWindow(TForm& form) {
     GrowToShowControls(form);
 }
 
-}  // namespace vcl
-
-void TForm::Show() {
-    const HWND window = vcl::HandleOf(*this);
+void ShowForm(TForm& form) {
+    const HWND window = HandleOf(form);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     UpdateWindow(window);
 }
 
-void TForm::Close() { SendMessageW(vcl::HandleOf(*this), WM_CLOSE, 0, 0); }
+void CloseForm(TForm& form) { SendMessageW(HandleOf(form), WM_CLOSE, 0, 0); }
 
-bool TForm::Visible() const { return IsWindowVisible(vcl::HandleOf(*this)) != FALSE; }
+bool FormVisible(const TForm& form) { return IsWindowVisible(HandleOf(form)) != FALSE; }
 
-String TForm::GetCaption() const { return vcl::TextOf(vcl::HandleOf(*this)); }
-
-void TForm::SetCaption(const String& value) { vcl::SetText(vcl::HandleOf(*this), value); }
+}  // namespace vcl

@@ -1,6 +1,6 @@
 #include "Handle.h"
 
-#include "Application.h"
+#include "Backend.h"
 #include "Desktop.h"
 
 #include <vcl/SysUtils.h>
@@ -21,7 +21,7 @@ void TControlWidget::Destroy() {
     Handle = nullptr;
 }
 
-void TControlWidgetDeleter::operator()(TControlWidget* widget) const { delete widget; }
+void DestroyWidget(TControlWidget* widget) { delete widget; }
 
 HWND HandleOf(const TControl& control) {
     const HWND window = control.Widget().Handle;
@@ -45,7 +45,7 @@ void Attach(TControlWidget& widget, HWND window) {
 
 TControlWidgetPtr MakeChildWindow(TControl& control, const wchar_t* windowClass, DWORD style,
                                   DWORD extendedStyle) {
-    EnsureApplication();
+    Application->Initialize();  // every window of the library is made after it
     TControlWidgetPtr widget(new TControlWidget(control));
     const HWND window = CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                                         ParkingWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);

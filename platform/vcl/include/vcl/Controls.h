@@ -19,7 +19,7 @@ class TForm;
 namespace vcl {
 struct TControlWidget;  // the widget behind a control, known to the library's backend only
 struct TControlWidgetDeleter {
-    void operator()(TControlWidget* widget) const;  // the backend's
+    void operator()(TControlWidget* widget) const;  // has the backend destroy it
 };
 using TControlWidgetPtr = std::unique_ptr<TControlWidget, TControlWidgetDeleter>;
 }
@@ -40,7 +40,7 @@ public:
     vcl::TControlWidget& Widget() const { return *FWidget; }
 
 protected:
-    // widget: the control's widget, made by the derived class's source.
+    // widget: the control's widget, which the derived class has its backend make.
     TControl(TComponent* AOwner, vcl::TControlWidgetPtr widget);
 
     // Something that shows has changed: the form realises itself again, unless it is
@@ -67,10 +67,10 @@ private:
     int FHeight = 0;
 
 public:
-    TProperty<TControl, int, &TControl::GetLeft, &TControl::SetLeft> Left{this};
-    TProperty<TControl, int, &TControl::GetTop, &TControl::SetTop> Top{this};
-    TProperty<TControl, int, &TControl::GetWidth, &TControl::SetWidth> Width{this};
-    TProperty<TControl, int, &TControl::GetHeight, &TControl::SetHeight> Height{this};
+    TProperty<&TControl::GetLeft, &TControl::SetLeft> Left{this};
+    TProperty<&TControl::GetTop, &TControl::SetTop> Top{this};
+    TProperty<&TControl::GetWidth, &TControl::SetWidth> Width{this};
+    TProperty<&TControl::GetHeight, &TControl::SetHeight> Height{this};
 };
 
 // A control that can take the focus and hold other controls. Tab moves the focus
@@ -98,5 +98,5 @@ private:
     int FTabOrder = -1;  // none
 
 public:
-    TProperty<TWinControl, int, &TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
+    TProperty<&TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
 };

@@ -63,18 +63,17 @@ private:
     std::unique_ptr<vcl::TFormState> FState;
 
 public:
-    TProperty<TForm, String, &TForm::GetCaption, &TForm::SetCaption> Caption{this};
-    TProperty<TForm, TColor, &TForm::GetColor, &TForm::SetColor> Color{this};
-    TProperty<TForm, int, &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch> PixelsPerInch{this};
-    TProperty<TForm, int, &TForm::GetTextHeight, &TForm::SetTextHeight> TextHeight{this};
-    TProperty<TForm, bool, &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder> OldCreateOrder{this};
+    TProperty<&TForm::GetCaption, &TForm::SetCaption> Caption{this};
+    TProperty<&TForm::GetColor, &TForm::SetColor> Color{this};
+    TProperty<&TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch> PixelsPerInch{this};
+    TProperty<&TForm::GetTextHeight, &TForm::SetTextHeight> TextHeight{this};
+    TProperty<&TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder> OldCreateOrder{this};
 };
 
 // The application: the one object `Application`. It owns the forms it creates.
 class TApplication : public TComponent {
 public:
     TApplication();
-    ~TApplication() override;
 
     // Makes the desktop application from the program's arguments (kept by main()),
     // shows MessageBoxA's boxes in modal windows from then on, and has the
@@ -104,7 +103,6 @@ public:
 
 private:
     friend class TForm;  // a main form that goes leaves no dangling MainForm
-    void EnsureInitialized();
     void FormCreated(TForm* form);  // checks the binding; the first becomes the main form
     void TearDown();
     String GetTitle() const;
@@ -122,7 +120,7 @@ private:
 public:
     // The caption of the exception box; by default the program file's name
     // without its extension.
-    TProperty<TApplication, String, &TApplication::GetTitle, &TApplication::SetTitle> Title{this};
+    TProperty<&TApplication::GetTitle, &TApplication::SetTitle> Title{this};
 };
 
 extern TApplication* const Application;
@@ -131,7 +129,7 @@ template <class TFormClass>
 void TApplication::CreateForm(TFormClass** Reference) {
     static_assert(std::is_base_of_v<TForm, TFormClass>, "CreateForm makes forms");
     static_assert(alignof(TFormClass) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    EnsureInitialized();
+    Initialize();
     // The storage first, so that the reference is set before the constructor runs.
     void* storage = ::operator new(sizeof(TFormClass));
     *Reference = static_cast<TFormClass*>(storage);
@@ -140,7 +138,7 @@ void TApplication::CreateForm(TFormClass** Reference) {
         form = ::new (storage) TFormClass(this);
     } catch (...) {
         *Reference = nullptr;
-        ::operator delete(storage, sizeof(TFormClass));
+        ::operator delete(storage);  // unsized: clang before 19 declares no sized one
         throw;
     }
     try {

@@ -89,9 +89,9 @@ private:
     TFontStyles FStyle;
 
 public:
-    TProperty<TFont, String, &TFont::GetName, &TFont::SetName> Name{this};
-    TProperty<TFont, int, &TFont::GetHeight, &TFont::SetHeight> Height{this};
-    TProperty<TFont, TColor, &TFont::GetColor, &TFont::SetColor> Color{this};
-    TProperty<TFont, int, &TFont::GetCharset, &TFont::SetCharset> Charset{this};
-    TProperty<TFont, TFontStyles, &TFont::GetStyle, &TFont::SetStyle> Style{this};
+    TProperty<&TFont::GetName, &TFont::SetName> Name{this};
+    TProperty<&TFont::GetHeight, &TFont::SetHeight> Height{this};
+    TProperty<&TFont::GetColor, &TFont::SetColor> Color{this};
+    TProperty<&TFont::GetCharset, &TFont::SetCharset> Charset{this};
+    TProperty<&TFont::GetStyle, &TFont::SetStyle> Style{this};
 };

@@ -24,10 +24,10 @@ private:
     TTextLayout FLayout = tlTop;
 
 public:
-    TProperty<TLabel, String, &TLabel::GetCaption, &TLabel::SetCaption> Caption{this};
-    TProperty<TLabel, TAlignment, &TLabel::GetAlignment, &TLabel::SetAlignment> Alignment{this};
-    TProperty<TLabel, bool, &TLabel::GetAutoSize, &TLabel::SetAutoSize> AutoSize{this};
-    TProperty<TLabel, TTextLayout, &TLabel::GetLayout, &TLabel::SetLayout> Layout{this};
+    TProperty<&TLabel::GetCaption, &TLabel::SetCaption> Caption{this};
+    TProperty<&TLabel::GetAlignment, &TLabel::SetAlignment> Alignment{this};
+    TProperty<&TLabel::GetAutoSize, &TLabel::SetAutoSize> AutoSize{this};
+    TProperty<&TLabel::GetLayout, &TLabel::SetLayout> Layout{this};
 };
 
 // One line of text. Text reads and writes what the edit shows; ReadOnly keeps the
@@ -39,12 +39,14 @@ public:
 private:
     String GetText() const;
     void SetText(const String& value);
-    bool GetReadOnly() const;
+    bool GetReadOnly() const { return FReadOnly; }
     void SetReadOnly(const bool& value);
 
+    bool FReadOnly = false;
+
 public:
-    TProperty<TEdit, String, &TEdit::GetText, &TEdit::SetText> Text{this};
-    TProperty<TEdit, bool, &TEdit::GetReadOnly, &TEdit::SetReadOnly> ReadOnly{this};
+    TProperty<&TEdit::GetText, &TEdit::SetText> Text{this};
+    TProperty<&TEdit::GetReadOnly, &TEdit::SetReadOnly> ReadOnly{this};
 };
 
 // Clicks by the mouse, and by Space or Enter while it has the focus. OnClick runs
@@ -64,5 +66,5 @@ private:
     void SetCaption(const String& value);
 
 public:
-    TProperty<TButton, String, &TButton::GetCaption, &TButton::SetCaption> Caption{this};
+    TProperty<&TButton::GetCaption, &TButton::SetCaption> Caption{this};
 };

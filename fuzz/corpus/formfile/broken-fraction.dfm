@@ -1,0 +1,3 @@
+object F: T
+  Ratio = 0.75
+end

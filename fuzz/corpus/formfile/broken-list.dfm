@@ -1,0 +1,5 @@
+object F: T
+  Lines.Strings = (
+    'first'
+    'second')
+end

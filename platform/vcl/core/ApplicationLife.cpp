@@ -1,0 +1,50 @@
+// The application's life on the desktop, through the backend: Initialize starts it,
+// Run handles its events, and the teardown ends it once the program is done.
+#include "Backend.h"
+#include "FormState.h"
+#include "HandOver.h"
+
+#include <vcl/Forms.h>
+#include <vcl/Published.h>
+
+void TApplication::Initialize() {
+    if (FInitialized) return;
+    vcl::StartDesktop();
+    vcl::THandOver::Instance().Attach(vcl::MakeHandOverWaker());
+    vcl::TakeOverBoxes(true);
+    if (!FTearDownRegistered) {
+        FTearDownRegistered = true;
+        vcl::AtProgramEnd([] {
+            Application->FTearDownRegistered = false;
+            Application->TearDown();
+        });
+    }
+    // Last: what failed before is tried again by the next call.
+    FInitialized = true;
+}
+
+void TApplication::TearDown() {
+    if (!FInitialized) return;
+    // The forms first, while the desktop they live on still exists.
+    DestroyComponents();
+    FMainForm = nullptr;
+    vcl::THandOver::Instance().Detach();
+    vcl::TakeOverBoxes(false);
+    vcl::EndDesktop();
+    FInitialized = false;
+}
+
+void TApplication::Run() {
+    Initialize();
+    if (!FMainForm) return;
+    FMainForm->Show();
+    vcl::RunEventLoop();
+}
+
+void TApplication::FormCreated(TForm* form) {
+    for (const auto& [field, component] : vcl::TFormState::Of(*form).Bindings)
+        if (field->Read(form) != component)
+            throw Exception("the field " + String(field->Name) + " of " + form->FState->Published->ClassName() +
+                            " is not bound: its TBindPublished must be the class's last member");
+    if (!FMainForm) FMainForm = form;
+}

@@ -1,0 +1,79 @@
+// The hand-over without a desktop: a waker of the tests' own, whose wake-ups and frame
+// timer the test's thread handles itself when it handles what was posted, as an event
+// loop would. Boxes go to MessageBoxA's presenter, which records them.
+#include "HandOver.h"
+#include "HandOverDelivery.h"
+
+#include <platform/MessageBoxPresenter.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace test {
+namespace {
+
+using Clock = vcl::THandOver::Clock;
+
+class TestWaker : public vcl::THandOverWaker {
+public:
+    // Any thread, with the queue's lock held.
+    void PostWakeUp() override { posted_.store(true); }
+
+    // The test's thread.
+    void StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
+        frameEnds_ = Clock::now() + wait;
+        frameTimer_ = true;
+    }
+
+    // The test's thread: the wake-up, if one was posted, then the frame's end, if due.
+    void handlePosted() {
+        if (posted_.exchange(false)) vcl::THandOver::Instance().WokenUp();
+        if (frameTimer_ && Clock::now() >= frameEnds_) {
+            frameTimer_ = false;
+            vcl::THandOver::Instance().FrameEnded();
+        }
+    }
+
+private:
+    std::atomic<bool> posted_{false};
+    bool frameTimer_ = false;
+    Clock::time_point frameEnds_;
+};
+
+TestWaker* waker = nullptr;  // the hand-over's, while it is attached
+
+std::mutex boxesLock;
+std::vector<std::string> boxTexts;
+
+int recordBox(HWND, LPCSTR text, LPCSTR, UINT) {
+    const std::lock_guard lock(boxesLock);
+    boxTexts.emplace_back(text ? text : "");
+    return IDOK;
+}
+
+}  // namespace
+
+void startDelivery() {
+    platform::setMessageBoxPresenter(&recordBox);
+    takeBoxTexts();
+    auto attached = std::make_unique<TestWaker>();
+    waker = attached.get();
+    vcl::THandOver::Instance().Attach(std::move(attached));
+}
+
+void stopDelivery() {
+    vcl::THandOver::Instance().Detach();
+    waker = nullptr;
+    platform::setMessageBoxPresenter(nullptr);
+}
+
+void handlePosted() { waker->handlePosted(); }
+
+std::vector<std::string> takeBoxTexts() {
+    const std::lock_guard lock(boxesLock);
+    return std::exchange(boxTexts, {});
+}
+
+}  // namespace test
