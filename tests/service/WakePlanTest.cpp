@@ -1,6 +1,6 @@
 // Which ticks share a wake-up, and when it comes: the heap's visit in order of due time,
-// the plan made from it, the lateness estimate that sets the margin and the reserve, and
-// the budget that bounds waiting on the clock.
+// the plan made from it, the estimate of recent lateness that the plan takes, and the
+// budget that bounds waiting on the clock.
 #include "ClockWaitBudget.h"
 #include "DeadlineHeap.h"
 #include "WakeLateness.h"
@@ -20,6 +20,9 @@ using namespace std::chrono_literals;
 using platform::timer_service::Clock;
 using platform::timer_service::ClockWaitBudget;
 using platform::timer_service::DeadlineHeap;
+using platform::timer_service::kLeastMargin;
+using platform::timer_service::kMostMargin;
+using platform::timer_service::margin;
 using platform::timer_service::planWake;
 using platform::timer_service::TimerEvent;
 using platform::timer_service::WakeLateness;
@@ -81,7 +84,7 @@ struct Given {
     };
     const char* what;
     std::vector<Tick> ticks;
-    std::chrono::nanoseconds reserve;
+    std::chrono::nanoseconds lateness;
     Clock::duration wakeAt;
     bool onTheClock;
 };
@@ -94,10 +97,10 @@ TEST(WakePlanTest, TicksDueWithinTheTightestResolutionShareOneWakeUpNeverEarly) 
           {400us, 1ms, 1ms}, {500us, 1ms, 1ms}, {600us, 1ms, 1ms}, {700us, 1ms, 1ms},
           {800us, 1ms, 1ms}, {900us, 1ms, 1ms}},
          50us, 900us, false},
-        {"the reserve keeps the first tick within its resolution",
+        {"the lateness keeps the first tick within its resolution",
          {{0us, 1ms, 1ms}, {100us, 1ms, 1ms}, {800us, 1ms, 1ms}, {900us, 1ms, 1ms}},
          150us, 800us, false},
-        {"a reserve that uses up the resolution shares nothing",
+        {"a lateness that uses up the resolution shares nothing",
          {{0us, 1ms, 1ms}, {100us, 1ms, 1ms}}, 1ms, 0us, false},
         {"the tightest resolution among them decides",
          {{0us, 5ms, 10ms}, {1ms, 1ms, 10ms}, {1900us, 5ms, 10ms}, {2100us, 5ms, 10ms}},
@@ -115,14 +118,14 @@ TEST(WakePlanTest, TicksDueWithinTheTightestResolutionShareOneWakeUpNeverEarly) 
         SCOPED_TRACE(given.what);
         Events events;
         for (const Given::Tick& tick : given.ticks) events.add(tick.due, tick.resolution, tick.period);
-        const WakePlan plan = planWake(events.heap(), given.reserve);
+        const WakePlan plan = planWake(events.heap(), given.lateness);
         EXPECT_EQ(plan.at - kT, given.wakeAt);
         EXPECT_EQ(plan.onTheClock, given.onTheClock);
         // Whatever it takes, the wake-up holds no tick back beyond what it allows.
         for (const Given::Tick& tick : given.ticks) {
             if (kT + tick.due > plan.at) continue;
             EXPECT_LE(plan.at - (kT + tick.due),
-                      std::max(tick.resolution - given.reserve, std::chrono::nanoseconds{0}));
+                      std::max(tick.resolution - given.lateness, std::chrono::nanoseconds{0}));
             EXPECT_LT(plan.at - (kT + tick.due), tick.period);
         }
     }
@@ -142,15 +145,15 @@ TEST(WakeLatenessTest, FollowsRecentWakeUpsIgnoringAFewStallsWithinItsBounds) {
 
     for (std::size_t i = 0; i < WakeLateness::kSamples; ++i) lateness.add(i % 11 == 0 ? 5ms : 30us);
     EXPECT_EQ(lateness.recent(), 30us);  // six stalls in 64 move no 75th percentile
-    EXPECT_EQ(lateness.margin(), 30us);
+    EXPECT_EQ(margin(lateness.recent()), 30us);
 
     for (std::size_t i = 0; i < WakeLateness::kSamples; ++i) lateness.add(2ms);  // a loaded machine
     EXPECT_EQ(lateness.recent(), 2ms);
-    EXPECT_EQ(lateness.margin(), WakeLateness::kMostMargin);
+    EXPECT_EQ(margin(lateness.recent()), kMostMargin);
 
     for (std::size_t i = 0; i < WakeLateness::kSamples; ++i) lateness.add(-1us);  // and a quiet one
     EXPECT_EQ(lateness.recent(), 0us);
-    EXPECT_EQ(lateness.margin(), WakeLateness::kLeastMargin);
+    EXPECT_EQ(margin(lateness.recent()), kLeastMargin);
 }
 
 TEST(ClockWaitBudgetTest, WaitsOnTheClockTakeAtMostAQuarterOfTheTime) {
@@ -169,11 +172,11 @@ TEST(ClockWaitBudgetTest, WaitsOnTheClockTakeAtMostAQuarterOfTheTime) {
     EXPECT_LE(spent, quarter + ClockWaitBudget::kMost);
     EXPECT_GE(spent, quarter);
 
-    // One event at 1 kHz with a margin of 200 us is never cut short.
+    // One event at 1 kHz with the largest margin is never cut short.
     for (int i = 0; i < 1000; ++i) {
         now += 1ms;
-        EXPECT_GE(budget.available(now), 200us);
-        budget.spend(200us);
+        EXPECT_GE(budget.available(now), kMostMargin);
+        budget.spend(kMostMargin);
     }
     EXPECT_EQ(budget.available(now + 1h), ClockWaitBudget::kMost);
 }

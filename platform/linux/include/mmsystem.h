@@ -1,30 +1,32 @@
-// The multimedia timer functions of winmm, as this program calls them. Periods,
-// delays and resolutions are unsigned 32-bit counts of milliseconds.
+// The multimedia timer functions of winmm as this program calls them, and the rules of
+// the timer service behind them on Linux (platform/linux/winmm: each number of a rule
+// stands beside its constant there, named here). Periods, delays and resolutions are
+// unsigned 32-bit counts of milliseconds.
 //
-// The end of the process. The service stops once; from then on no callback starts, one
-// that was running has returned (unless the stop runs inside it), and timeSetEvent
-// returns 0, whether or not an event was ever set; kills and periods still work.
-// - When WinMain returns, the program's start-up code (main()) stops the service after
-//   the shutdown steps, before any static object is destroyed: no callback runs during
-//   static destruction, and none starts there.
-// - When exit() is called anywhere else (in WinMain, a callback or another thread, or in
-//   a program whose main() is not ours, such as a test's), the stop is a handler that
-//   the service registers with std::atexit when its thread starts. exit() runs such
-//   handlers and the destructors of static objects in the reverse order of their
-//   registration and construction, so the stop comes before the destruction of every
-//   static object constructed before the process's first event, and a static object
-//   constructed later (a function-local static first reached in a callback, say) is
-//   destroyed while callbacks may still run: what such a callback uses must be made
-//   before the first event, or never destroyed. An event set during exit() before the
-//   stop starts the thread as usual, and the stop follows as soon as the destructor or
-//   handler that set it returns.
-// - _exit(), quick_exit() and a fatal signal end the process wherever its callbacks are.
+// Callbacks run on the service's one thread, one at a time: one that takes long delays
+// every tick of every event, so longer work belongs on a thread of its own. A callback
+// may set and kill events, its own included, but must not wait for a thread that is
+// killing its event (that waits for it). An exception escaping it ends the process. Where
+// the process may, the thread runs in the real-time class, and what a callback creates
+// does not (platform/TimingThread.h): while a callback runs, no normal thread gets its
+// CPU until the kernel's real-time throttling steps in (by default after 950 ms of every
+// second).
 //
-// fork(): the child does not have the parent's service thread. It starts with no events
-// (the parent's are not its own: a kill of one fails) and its own thread on its first
-// event; the begun periods it keeps, with the copies of the timers that began them. A
-// child forked inside a callback runs on a copy of the service thread and must exec or
-// _exit before that callback returns.
+// The end of the process: the service stops once; then no callback starts, a running one
+// has returned (unless the stop runs inside it), and timeSetEvent returns 0, while kills
+// and periods still work. It stops at main()'s stop of the services (before any static
+// object is destroyed: platform/ServiceStops.h) or, when exit() is called elsewhere, in
+// an atexit handler registered as its thread starts. That one runs before the destruction
+// of every static object made before the process's first event, not of one made later (a
+// function-local static first reached in a callback): what a callback uses must exist
+// before the first event or never be destroyed. An event set during exit() before the
+// stop starts the thread, and the stop follows once the destructor or handler that set it
+// returns. _exit(), quick_exit() and fatal signals end the process wherever it is.
+//
+// fork(): the child starts with no events (a kill of one of the parent's fails) and its
+// own thread on its first event; it keeps the begun periods, as it keeps the copies of
+// the timers that began them. A child forked inside a callback runs on a copy of the
+// service thread and must exec or _exit before that callback returns.
 #pragma once
 
 #include <windows.h>
@@ -37,10 +39,8 @@ inline constexpr MMRESULT TIMERR_NOCANDO = 97;
 inline constexpr UINT TIME_ONESHOT = 0;
 inline constexpr UINT TIME_PERIODIC = 1;
 inline constexpr UINT TIME_CALLBACK_FUNCTION = 0;
-// On winmm, timeKillEvent may return while the event's callback is still running unless
-// the event was set with this flag; callers that free what the callback uses pass it.
-// This service's kill always waits (see timeKillEvent), so here the flag is accepted
-// and changes nothing: the same call is right on both.
+// On winmm a kill waits for a running callback only when the event was set with this
+// flag; here every kill waits, and the flag is accepted, so one call is right on both.
 inline constexpr UINT TIME_KILL_SYNCHRONOUS = 0x0100;
 
 struct TIMECAPS {
@@ -51,26 +51,12 @@ using LPTIMECAPS = TIMECAPS*;
 static_assert(sizeof(TIMECAPS) == 8);
 
 // Called on the service's thread once per tick. dwUser is the value given to
-// timeSetEvent; uMsg, dw1 and dw2 are reserved and 0.
-//
-// What a callback may do. Callbacks of all events run one at a time on that one thread,
-// so a callback that takes long delays every tick of every event; it should hand longer
-// work to a thread of its own. It may set and kill events, its own included (a kill of
-// its own event returns at once), but must not wait for a thread that is killing its
-// event, which waits for it in turn. An exception that escapes a callback ends the
-// process (std::terminate).
-//
-// The real-time class. Where the process may (root, CAP_SYS_NICE, or RLIMIT_RTPRIO of 1
-// or more), the thread runs in SCHED_FIFO at the lowest real-time priority: while a
-// callback runs, no normal thread gets the CPU it runs on, so a callback that computes
-// for long freezes them there until the kernel's real-time throttling steps in (by
-// default after 950 ms of every second). Threads and processes that a callback creates
-// start in the normal class (SCHED_RESET_ON_FORK).
+// timeSetEvent; uMsg, dw1 and dw2 are 0.
 using LPTIMECALLBACK = void(CALLBACK*)(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser,
                                        DWORD_PTR dw1, DWORD_PTR dw2);
 
-// Fills the device's period range. Fails for a null pointer or a size other than
-// sizeof(TIMECAPS).
+// Fills the device's range (timer_rules::kDeviceRange, winmm/rules/TimerRules.h). Fails
+// for a null pointer or a size other than sizeof(TIMECAPS).
 MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);
 
 // Begin and end a request for timer resolution. A period outside the device's range
@@ -78,39 +64,29 @@ MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);
 MMRESULT WINAPI timeBeginPeriod(UINT uPeriod);
 MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
 
-// Sets an event that calls fptc after uDelay milliseconds, once or (TIME_PERIODIC)
-// every uDelay milliseconds on the schedule start + k * uDelay, until it is killed;
-// start is the moment the call began, read before anything else it does. After a
-// stall, the ticks that fell due come back to back, at most 101 of one event (the tick
-// that starts late and the 100 most recent overdue ones); older ones are dropped.
-// Returns the event's non-zero identifier, or 0 for a delay outside the device's range,
-// a null callback or unknown flags.
+// Sets an event that calls fptc after uDelay ms, once or (TIME_PERIODIC) on the grid
+// start + k * uDelay, start being when the call began, until it is killed. After a stall
+// the ticks that fell due come back to back, at most 1 + kMaxOverdueTicks of one event
+// (winmm/CatchUp.h). Returns a non-zero identifier, or 0 for a delay outside the
+// device's range, a null callback or unknown flags.
 //
-// uResolution is the lateness, in milliseconds, that the caller accepts for each tick
-// (any value is taken); whatever it is, no tick comes before its due time, none is lost
-// but by the catch-up bound, and the ticks of all events come in order of due time.
-//
-// Resolution 0 asks for the greatest accuracy. The service thread sleeps until shortly
-// before the due time, by a margin learnt from how late its own recent wake-ups were
-// (2 to 200 us), and waits out the rest on the clock, so that the tick comes within
-// about a microsecond of its due time unless the wake-up was later than the margin.
-// That costs the thread's CPU time, up to the margin for each tick; waiting on the clock
-// takes at most a quarter of the thread's time, and beyond that ticks come as for 1.
-// Meanwhile the lock is free: other events' ticks come in order, sets and kills go on.
-//
-// Resolution 1 or more lets the service save wake-ups. Ticks of events that fall due
-// within the tightest resolution among them (less what recent wake-ups were late by, and
-// less than one period of each) share one wake-up, at the due time of the last of them,
-// each late by at most its resolution plus that wake-up's own lateness. A wake-up brings
-// at most one tick of each event, so that an event's ticks never bunch; an event with no
-// other due near it ticks as soon after its due time as the system allows. TMMTimer
-// always passes 1 or more, the device's least period.
+// uResolution, any value, is the lateness the caller accepts for each tick. Whatever it
+// is, no tick comes early, none is lost but by the catch-up bound, the ticks of all
+// events come in order of due time, and a wake-up brings at most one tick of each event,
+// so an event's ticks never bunch. 0 asks for the greatest accuracy: the thread sleeps
+// until a margin before the due time and waits out the rest on the clock (the tick comes
+// within about a microsecond of it unless the wake-up was later than the margin), within
+// a share of its time; beyond that share, ticks come as for 1. Meanwhile sets, kills and
+// other events' ticks go on. 1 or more lets ticks due close together share one wake-up,
+// each late by at most its resolution (less how late recent wake-ups were, and less than
+// its period) plus that wake-up's own lateness; a lone tick comes as soon as the system
+// allows. winmm/WakePlan.h says how, with the margin; winmm/ClockWaitBudget.h the share.
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
                              DWORD_PTR dwUser, UINT fuEvent);
 
-// Kills an event: no callback of it starts afterwards. Returns only once no callback of
-// uTimerID is running, whatever the event's kind and whoever removed it, so that the
-// caller may free what the callback uses; called from inside that callback, it returns
-// at once. Fails for an identifier that names no event (a one-shot event is gone once
-// it has fired), and even then waits for a callback of it that is still running.
+// Kills an event: no callback of it starts afterwards. Returns once no callback of
+// uTimerID runs, whatever the event's kind and whoever removed it, so that the caller may
+// free what the callback uses; called inside that callback, it returns at once. Fails for
+// an identifier that names no event (a one-shot event is gone once it has fired), and
+// even then waits for a callback of it that is still running.
 MMRESULT WINAPI timeKillEvent(UINT uTimerID);

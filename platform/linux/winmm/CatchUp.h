@@ -9,13 +9,11 @@
 
 namespace platform::timer_service {
 
-// The catch-up bound. When a tick starts late (a long callback, a suspended process, a
-// debugger), the ticks that fell due meanwhile follow it back to back, but only the
-// kMaxOverdueTicks most recent of them; older ones are dropped. So after a stall of any
-// length an event delivers at most 1 + kMaxOverdueTicks ticks back to back (101: the
-// tick that started late and 100 kept), and then goes on on its grid. The bound is per
-// event: n events stalled together deliver up to n * 101 ticks back to back. Ticks that
-// fall due while the burst runs are new, not overdue, and come as well.
+// The catch-up bound: when a tick starts late (a long callback, a suspended process, a
+// debugger), only the most recent overdue ticks follow it back to back, then the event
+// goes on on its grid; so after a stall of any length one event delivers at most
+// 1 + kMaxOverdueTicks ticks back to back (n events stalled together, n times as many).
+// Ticks that fall due while the burst runs are new, not overdue, and come as well.
 inline constexpr std::int64_t kMaxOverdueTicks = 100;
 
 // The due time of the tick after the one due at `due` that started at `now`. Always a

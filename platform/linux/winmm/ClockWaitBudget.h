@@ -1,10 +1,9 @@
-// How much of its time the service thread may spend waiting on the clock: a quarter,
-// over the last few milliseconds. One resolution-0 event needs far less (its margin
-// once a period); ticks of resolution 0 that come closer together than the margin would
-// otherwise keep the thread on the CPU without end, and a real-time thread that never
-// sleeps is stopped by the kernel's real-time throttling for 50 ms of every second. Out
-// of budget, the thread sleeps until the due time, as for a resolution of 1.
-// Used by the service thread alone.
+// How much of its time the service thread may spend waiting on the clock. One
+// resolution-0 event needs far less (its margin once a period); ticks of resolution 0
+// closer together than the margin would otherwise keep the thread on the CPU without
+// end, until the kernel's real-time throttling stops it (mmsystem.h). Out of budget,
+// the thread sleeps until the due time, as for a resolution of 1. Used by the service
+// thread alone.
 #pragma once
 
 #include "TimerEvent.h"
@@ -16,7 +15,7 @@ namespace platform::timer_service {
 
 class ClockWaitBudget {
 public:
-    static constexpr int kShare = 4;                       // one part in four of the time
+    static constexpr int kShare = 4;  // one part in four of the thread's time
     static constexpr std::chrono::nanoseconds kMost{1'000'000};  // saved up while idle
 
     // What a wait on the clock may take now.

@@ -156,14 +156,14 @@ void EventScheduler::stopThread() {
 
 void EventScheduler::wait(Clock::time_point now, const std::optional<WakePlan>& plan,
                           std::unique_lock<std::mutex>& lock) {
-    // A resolution-0 tick closer than the margin is waited for on the clock; one further
-    // off, by a sleep that ends the margin before it. The margin is what recent wake-ups
-    // need, within what the budget has left. The lock is free meanwhile, so that sets
-    // and kills go on, and a set() of an event due earlier ends either wait.
-    const Clock::duration margin = std::min(wakeLateness_.margin(), clockWaitBudget_.available(now));
-    const bool onTheClock = plan && plan->onTheClock && plan->at - now <= margin;
+    // A resolution-0 tick closer than its clock wait is waited for on the clock; one
+    // further off, by a sleep that ends the clock wait before it: the margin, within
+    // what the budget has left. The lock is free meanwhile, so that sets and kills go on,
+    // and a set() of an event due earlier ends either wait.
+    const Clock::duration clockWait = std::min(margin(wakeLateness_.recent()), clockWaitBudget_.available(now));
+    const bool onTheClock = plan && plan->onTheClock && plan->at - now <= clockWait;
     std::optional<Clock::time_point> sleepUntil;
-    if (plan && !onTheClock) sleepUntil = plan->onTheClock ? plan->at - margin : plan->at;
+    if (plan && !onTheClock) sleepUntil = plan->onTheClock ? plan->at - clockWait : plan->at;
 
     const std::uint32_t generation = wake_.generation();
     waiting_ = true;

@@ -5,15 +5,13 @@
 // - runningId_ and runningSerial_ name the event whose callback the service thread is
 //   running, or are 0; the event may be gone from events_ meanwhile;
 // - waiting_ is true while the service thread sleeps or waits on the clock (or is about
-//   to) until waitingUntil_, chosen from the events it saw (WakePlan.h), so a set() of an
-//   event due before then must wake it;
+//   to) until waitingUntil_, so a set() of an event due before then must wake it;
 // - a callback runs without the lock, so it may set and kill events itself.
 //
 // fork(): the lock is taken before and let go after it, in parent and child alike, so
-// that the child never inherits it held by a thread it does not have. The child has no
-// service thread either, so it starts with an empty scheduler, whose thread starts on
-// its first event. Identifiers go on counting, so that an identifier the child inherits
-// (in a copy of a timer) names none of its own events.
+// that the child never inherits it held by a thread it does not have. The child, which
+// has no service thread either, empties the scheduler; identifiers go on counting, so
+// that one the child inherits (in a copy of a timer) names none of its own events.
 #pragma once
 
 #include "ClockWaitBudget.h"
@@ -38,14 +36,13 @@ namespace platform::timer_service {
 
 class EventScheduler {
 public:
-    // The one scheduler of the process. It is never destroyed, so that a timer killed
-    // during static destruction still finds it. Its thread stops once, at main()'s stop
-    // of the services or when exit() begins, whichever comes first (see mmsystem.h).
+    // The one scheduler of the process, never destroyed, so that a timer killed during
+    // static destruction still finds it.
     static EventScheduler& instance();
 
-    // Returns the new event's identifier, or 0 when the thread cannot run (it could
-    // not start, or the service's stop has begun). Its first tick is due at start + period,
-    // and may come up to resolution late (WakePlan.h). Arguments are checked by the caller.
+    // Returns the new event's identifier, or 0 when the thread cannot run (it could not
+    // start, or the service's stop has begun). Its first tick is due at start + period.
+    // Arguments are checked by the caller.
     UINT set(Clock::time_point start, std::chrono::nanoseconds period,
              std::chrono::nanoseconds resolution, bool periodic, LPTIMECALLBACK callback,
              DWORD_PTR user);

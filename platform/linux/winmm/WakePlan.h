@@ -1,19 +1,16 @@
-// When the service thread wakes next, and how: the meaning of a resolution.
+// When the service thread wakes next, and how: what a resolution means, given how late
+// recent wake-ups were (WakeLateness::recent(), "the lateness" below).
 //
-// Resolution 0 asks for the greatest accuracy: the thread wakes shortly before the due
-// time (by WakeLateness's margin) and waits out the rest on the clock.
+// Resolution 0: the thread's sleep ends a margin before the due time, and it waits out
+// the rest on the clock (within ClockWaitBudget's share of its time).
 //
-// A resolution r of 1 ms or more lets a tick come up to r late, so that ticks of events
-// due close together share one wake-up. From the first tick due, the thread takes the
-// ticks in order of due time into a group for as long as each is due by the latest time
-// that every tick taken so far allows: its due time plus its resolution less the reserve
-// (what wake-ups are late by recently), and less than one period (for a one-shot event,
-// its delay), so that one wake-up brings at most one tick of each event and an event's
-// ticks never bunch. It wakes once, at the due time of the last tick taken, and
-// delivers them all in order: none early, each late by at most its resolution less the
-// reserve, plus the wake-up's own lateness. A single event, or one whose resolution the
-// reserve uses up, wakes the thread at its due time, as soon as the kernel allows. A
-// resolution-0 tick taken into a group ends it, and the group's wake-up is then its own.
+// Resolution 1 ms or more: from the first tick due, the ticks are taken in order of due
+// time for as long as each is due by the time that every tick taken allows: its due
+// time plus its resolution less the lateness, and less than one period (for a one-shot
+// event, its delay), so that a wake-up brings at most one tick of each event. The thread
+// wakes once, at the due time of the last tick taken, and delivers them all in order.
+// A tick whose resolution the lateness uses up allows nothing; a resolution-0 tick taken
+// ends the group, whose wake-up is then its own.
 #pragma once
 
 #include "DeadlineHeap.h"
@@ -24,13 +21,25 @@
 
 namespace platform::timer_service {
 
+// The margin's bounds. The thread runs for the whole margin less the wake-up's lateness,
+// so the upper bound caps what waiting on the clock may cost: at most 20 % of a core for
+// an event at 1 kHz when every wake-up is early, on a machine whose wake-ups are late by
+// the upper bound or more.
+inline constexpr std::chrono::nanoseconds kLeastMargin{2'000};
+inline constexpr std::chrono::nanoseconds kMostMargin{200'000};
+
+// How long before a resolution-0 due time the thread's sleep ends.
+constexpr std::chrono::nanoseconds margin(std::chrono::nanoseconds lateness) {
+    return std::clamp(lateness, kLeastMargin, kMostMargin);
+}
+
 struct WakePlan {
     Clock::time_point at;     // every tick of the group is due by then
     bool onTheClock = false;  // a resolution-0 tick ends the group: wait out the margin
 };
 
 // The group that starts with the heap's first event, which must be there.
-inline WakePlan planWake(DeadlineHeap& heap, std::chrono::nanoseconds reserve) {
+inline WakePlan planWake(DeadlineHeap& heap, std::chrono::nanoseconds lateness) {
     WakePlan plan{heap.top()->due, false};
     Clock::time_point latestAllowed = Clock::time_point::max();
     heap.visitInOrder([&](const TimerEvent& event) {
@@ -39,8 +48,8 @@ inline WakePlan planWake(DeadlineHeap& heap, std::chrono::nanoseconds reserve) {
         Clock::time_point allows = event.due;
         if (event.resolution == std::chrono::nanoseconds::zero()) {
             plan.onTheClock = true;
-        } else if (event.resolution > reserve) {
-            allows += std::min(event.resolution - reserve, event.period - Clock::duration{1});
+        } else if (event.resolution > lateness) {
+            allows += std::min(event.resolution - lateness, event.period - Clock::duration{1});
         }
         latestAllowed = std::min(latestAllowed, allows);
         return true;

@@ -1,6 +1,5 @@
-// Who shows MessageBoxA's boxes. The default writes them to standard error, so that
-// code without a GUI (the timer, its tests) still reports; a GUI layer installs a
-// presenter of its own when it starts.
+// Who shows MessageBoxA's boxes: by default standard error, so that code without a GUI
+// (the timer, its tests) still reports; a GUI layer installs its own when it starts.
 #pragma once
 
 #include <windows.h>
@@ -13,8 +12,8 @@ using MessageBoxPresenter = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UIN
 // Writes "caption: text" to standard error and returns IDOK.
 int presentOnStandardError(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
-// Installs a presenter and returns the one it replaces; nullptr restores the default.
-// Safe to call from any thread.
+// Installs a presenter from any thread and returns the one it replaces; nullptr restores
+// the default.
 MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
 
 }  // namespace platform

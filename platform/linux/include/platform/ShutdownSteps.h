@@ -1,6 +1,5 @@
-// Work that must run after WinMain returns and before static destruction, such as
-// tearing down an application object and the windows it owns. Upper layers register
-// it here so that main(), which sits below them, needs to know none of them.
+// Work that must run after WinMain returns and before static destruction (tearing down
+// an application and its windows), registered by upper layers so that main() knows none.
 #pragma once
 
 #include <functional>
@@ -10,8 +9,7 @@ namespace platform {
 // Registers a step. Steps run once, newest first.
 void atShutdown(std::function<void()> step);
 
-// Runs and forgets every registered step. main() calls it after WinMain; a test that
-// plays main() may call it too.
+// Runs and forgets every step: main() after WinMain, or a test that plays main().
 void runShutdownSteps();
 
 }  // namespace platform
