@@ -1,35 +1,13 @@
-// The GUI tests' main: it plays the program's start-up code (arguments kept, the
-// shutdown steps run and the services stopped at the end), and the desktop is Qt's offscreen platform unless
-// the environment names one.
-#include "GuiSupport.h"
-
-#include <platform/MessageBoxPresenter.h>
+// The main of the tests on Qt: it plays the program's start-up code (arguments kept,
+// the shutdown steps run and the services stopped at the end), and the desktop is Qt's
+// offscreen platform unless the environment names one.
 #include <platform/ProgramArguments.h>
 #include <platform/ServiceStops.h>
 #include <platform/ShutdownSteps.h>
 
-#include <mutex>
+#include <QByteArray>
 
-namespace test {
-namespace {
-std::mutex boxesLock;
-std::vector<Box> boxes;
-
-int record(HWND, LPCSTR text, LPCSTR caption, UINT type) {
-    const std::lock_guard lock(boxesLock);
-    boxes.push_back({text ? text : "", caption ? caption : "", type});
-    return IDOK;
-}
-}  // namespace
-
-void recordBoxes() { platform::setMessageBoxPresenter(&record); }
-
-std::vector<Box> takeBoxes() {
-    const std::lock_guard lock(boxesLock);
-    return std::exchange(boxes, {});
-}
-
-}  // namespace test
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -2,22 +2,14 @@
 // the tests, so that a test that provokes a box records it and never hangs on it.
 #pragma once
 
-#include <windows.h>
+#include <Box.h>
 
-#include <string>
 #include <vector>
 
 namespace test {
 
-struct Box {
-    std::string text;
-    std::string caption;
-    bool errorIcon = false;
-    HWND owner = nullptr;
-};
-
 // Starts watching, once for the process: from then on every box that shows is
-// recorded and dismissed with OK.
+// recorded, with the window it belongs to, and dismissed with OK.
 void watchBoxes();
 
 // The boxes recorded since the last take, oldest first.
