@@ -85,7 +85,7 @@ bool show(TForm* form);
 // every program on it: tests that need it run alone (RUN_SERIAL).
 bool showActive(TForm* form);
 
-// A form's window, frame included, on the screen; its client area's size.
+// A form's window, frame included, and its client area, both on the screen.
 Rect frameOf(const TForm* form);
 Rect clientOf(const TForm* form);
 
@@ -130,7 +130,7 @@ struct Font {
 };
 Font fontOf(const TControl* control);
 
-// The desktop's own face, which a form whose design names none shows in.
+// The desktop's own face for the text of windows.
 std::string desktopFace();
 
 // Whether a label's caption shows whole: its line, within the label.
