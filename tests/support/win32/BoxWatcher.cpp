@@ -1,5 +1,6 @@
 #include "BoxWatcher.h"
 
+#include <atomic>
 #include <cwchar>
 #include <map>
 #include <mutex>
@@ -107,9 +108,12 @@ BOOL CALLBACK visit(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+std::atomic<bool> watching{false};
+std::thread watcher;
+
 void watch() {
     Seen seen;
-    for (;;) {
+    while (watching) {
         EnumWindows(&visit, reinterpret_cast<LPARAM>(&seen));
         std::erase_if(seen.dismissed, [](HWND window) { return !IsWindow(window); });
         std::erase_if(seen.since, [](const auto& entry) { return !IsWindow(entry.first); });
@@ -120,11 +124,13 @@ void watch() {
 }  // namespace
 
 void watchBoxes() {
-    static const bool started = [] {
-        std::thread(&watch).detach();  // ends with the process
-        return true;
-    }();
-    (void)started;
+    if (watching.exchange(true)) return;
+    watcher = std::thread(&watch);
+}
+
+void stopWatchingBoxes() {
+    if (!watching.exchange(false)) return;
+    watcher.join();
 }
 
 std::vector<Box> takeBoxes() {

@@ -12,6 +12,11 @@ namespace test {
 // recorded, with the window it belongs to, and dismissed with OK.
 void watchBoxes();
 
+// Stops watching and waits for the watcher's thread to end, so that the process ends
+// with no thread of the tests' still running: under load, Wine now and then kills a
+// process that ends while such a thread runs, and its test fails.
+void stopWatchingBoxes();
+
 // The boxes recorded since the last take, oldest first.
 std::vector<Box> takeBoxes();
 
