@@ -1,9 +1,9 @@
-// The window counting the timer's ticks, the same on every backend (the fixture is
-// each backend's WindowFixture.h): Enable counts at the delay, Disable stops and keeps
-// the count, every tick is one increment in order, the wrap, and destruction while it
-// ticks.
-#include "OtherTicks.h"
-#include "WindowFixture.h"
+// The window counting the timer's ticks, on either backend (the fixture is the
+// backend's WindowFixture.h): Enable counts at the delay, Disable stops and keeps the
+// count, every tick is one increment in order, the wrap, destruction while it ticks,
+// and a refused delay that shows its box and leaves the counter still.
+#include <OtherTicks.h>
+#include <WindowFixture.h>
 
 #include <chrono>
 #include <thread>
@@ -62,6 +62,22 @@ TEST_F(WindowTest, TheCounterWrapsFromTheLargestToTheSmallestInteger) {
         ASSERT_TRUE(test::waitFor([&] { return Form1->EditCounter->Text == expected; }))
             << "counter shows " << static_cast<String>(Form1->EditCounter->Text);
     }
+}
+
+TEST_F(WindowTest, ADelayOfZeroShowsOneBoxAndNothingTicks) {
+    Form1->EditInterval->Text = "0";
+    click(Form1->Button1);
+    const std::vector<test::Box> boxes = test::takeBoxes();
+    ASSERT_EQ(boxes, (std::vector<test::Box>{{"fails to create timer event", "TMMTimer Error", MB_OK}}));
+    EXPECT_TRUE(test::belongsTo(boxes[0], Form1));
+    EXPECT_TRUE(test::isEnabled(Form1)) << "enabled again once the box went";
+    EXPECT_EQ(timer().TimerID(), 0u);
+    expectNoEventLeft();  // so the counter cannot move
+    EXPECT_EQ(Form1->EditCounter->Text, "0");
+
+    Form1->EditInterval->Text = "1";  // the user mends the delay and tries again
+    click(Form1->Button1);
+    ASSERT_TRUE(test::waitFor([] { return counter() >= 1; }));
 }
 
 // Destroying the window while ticks pour in at delay 1 and increments still wait for

@@ -2,7 +2,7 @@
 // turn, and hostile text in the fields. Every box comes in its place among the calls,
 // the window goes on, and the timer and counter end as they should.
 #include <Form1Inspector.h>
-#include "GuiSupport.h"
+#include <GuiSupport.h>
 #include <TimerBoxes.h>
 
 #include <Unit1.h>
@@ -16,7 +16,6 @@ namespace {
 
 using Calls = std::vector<std::string>;
 using fake::TimerFunction;
-using test::widget;
 
 using test::kCapsBox;
 using test::kEventBox;
@@ -38,7 +37,7 @@ protected:
         Application->CreateForm(&Form1);
         Form1->Show();
     }
-    static void click(TButton* button) { QTest::mouseClick(widget(button), Qt::LeftButton); }
+    static void click(TButton* button) { test::click(button); }
     static const TMMTimer& timer() { return TForm1Inspector::Timer(*Form1); }
 
     // Ticks the running event as the service would, and waits for the counter.

@@ -1,57 +1,11 @@
-// The application object: making forms, the event loop, the exception box, the Qt
-// presenter of MessageBoxA, and the teardown after WinMain.
-#include "GuiSupport.h"
-#include "ModalBox.h"
+// The application object on either backend: making forms, the event loop, and the
+// exception box.
+#include "PlainForm.h"
 #include "TestForm.h"
 
-#include <platform/MessageBoxPresenter.h>
-#include <platform/ShutdownSteps.h>
-
-#include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QStyle>
-#include <QTimer>
-#include <QWindow>
+#include <GuiSupport.h>
 
 namespace {
-
-// A form with nothing on it, which sees its global reference from its constructor
-// and throws on demand.
-class TPlainForm : public TForm {
-public:
-    explicit TPlainForm(TComponent* Owner);
-    ~TPlainForm() override { ++Destroyed; }
-
-    static inline bool Throw = false;
-    static inline int Destroyed = 0;
-    TPlainForm* SeenInConstructor = nullptr;
-
-private:
-    TBindPublished FBindPublished{this};
-};
-
-TPlainForm* Plain1 = nullptr;
-TPlainForm* Plain2 = nullptr;
-
-const TPublished PlainPublished{"TPlainForm", {}, {}};
-
-TPlainForm::TPlainForm(TComponent* Owner) : TForm(Owner, PlainPublished) {
-    SeenInConstructor = Plain1;
-    if (Throw) throw Exception("refused");
-}
-
-// A form whose field is never filled: it lacks its TBindPublished.
-class TUnboundForm : public TForm {
-public:
-    TLabel* LabelName = nullptr;
-    explicit TUnboundForm(TComponent* Owner);
-};
-
-const TPublished UnboundPublished{"TUnboundForm", {TPublished::Field<&TUnboundForm::LabelName>("LabelName")}, {}};
-
-TUnboundForm::TUnboundForm(TComponent* Owner) : TForm(Owner, UnboundPublished) {}
 
 class ApplicationTest : public test::GuiTest {
 protected:
@@ -107,21 +61,31 @@ TEST_F(ApplicationTest, CreateFormRefusesAFormWhoseFieldsAreNotBound) {
     EXPECT_EQ(Application->ComponentCount(), 0);
 }
 
+// As the user would, inside Run: a click that fails, and once its box has gone, a
+// click that greets, and the window closed.
 TEST_F(ApplicationTest, RunHandlesEventsUntilTheMainFormIsClosedAndSurvivesAThrowingHandler) {
     TTestForm* form = nullptr;
     Application->CreateForm(&form);
+    ASSERT_EQ(Application->MainForm(), form);
+    form->EditName->Text = "user";
     bool visibleInLoop = false;
-    QTimer::singleShot(0, [&] {
+    std::vector<test::Box> boxes;
+    test::inEventLoop([&] {
         visibleInLoop = form->Visible();
-        QTest::mouseClick(test::widget(form->ButtonFail), Qt::LeftButton);
-        QTest::mouseClick(test::widget(form->ButtonGreet), Qt::LeftButton);
+        test::click(form->ButtonFail);
+        boxes = test::takeBoxes();
+        test::click(form->ButtonGreet);
         form->Close();
     });
     Application->Run();
     EXPECT_TRUE(visibleInLoop);
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(form->Greetings, 1) << "the loop went on after the exception";
-    ASSERT_EQ(test::takeBoxes().size(), 1u);
+    EXPECT_EQ(form->LastSender, form->ButtonGreet);
+    EXPECT_EQ(form->EditEcho->Text, "Hello, user");
+    ASSERT_EQ(boxes, (std::vector<test::Box>{{"no greeting today.", "vcl_gui_tests", MB_OK | MB_ICONERROR}}));
+    EXPECT_TRUE(test::belongsTo(boxes[0], form));
+    EXPECT_TRUE(test::takeBoxes().empty());
 }
 
 TEST_F(ApplicationTest, ShowExceptionAddsAFullStopAfterACharacterAboveIt) {
@@ -135,134 +99,16 @@ TEST_F(ApplicationTest, ShowExceptionAddsAFullStopAfterACharacterAboveIt) {
         EXPECT_EQ(test::takeBoxes(), (std::vector<test::Box>{{text, programTitle, MB_OK | MB_ICONERROR}}))
             << message;
     }
+    // A box before any form shows belongs to no window, and still shows.
+    TTestForm* form = nullptr;
+    Application->CreateForm(&form);
     Application->Title = "Timer";
     Exception e("Failed");
     Application->ShowException(&e);
-    EXPECT_EQ(test::takeBoxes(), (std::vector<test::Box>{{"Failed.", "Timer", MB_OK | MB_ICONERROR}}));
     Application->Title = programTitle;
-}
-
-struct ShownBox {
-    std::string title, text;
-    QMessageBox::Icon icon;
-    int buttons;
-    bool modal;
-    QWidget* owner;            // its parent widget
-    QWindow* transientParent;  // the window that the window manager keeps it with
-    Qt::WindowFlags flags;
-    int width;
-    bool wholeText;  // the text's line fits the box's label
-};
-
-// Dismisses the next modal message box with its OK button once it shows.
-void dismissNextBox(ShownBox& shown) {
-    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-        shown = {box->windowTitle().toStdString(),
-                 box->text().toStdString(),
-                 box->icon(),
-                 static_cast<int>(box->buttons().size()),
-                 box->isModal(),
-                 box->parentWidget(),
-                 box->windowHandle() ? box->windowHandle()->transientParent() : nullptr,
-                 box->windowFlags(),
-                 box->width(),
-                 label && label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()};
-        box->button(QMessageBox::Ok)->click();
-        poll->deleteLater();
-    });
-    poll->start(10);
-}
-
-ShownBox showBox(const char* text, const char* caption, UINT type = MB_OK) {
-    platform::setMessageBoxPresenter(&vcl::ShowModalBox);
-    ShownBox shown{};
-    dismissNextBox(shown);
-    EXPECT_EQ(MessageBoxA(nullptr, text, caption, type), IDOK);
-    return shown;
-}
-
-TEST_F(ApplicationTest, TheQtPresenterShowsAModalBoxUntilItIsDismissed) {
-    const ShownBox shown = showBox("fails to create timer event", "TMMTimer Error");
-    EXPECT_EQ(shown.title, "TMMTimer Error");
-    EXPECT_EQ(shown.text, "fails to create timer event");
-    EXPECT_EQ(shown.icon, QMessageBox::NoIcon);
-    EXPECT_EQ(shown.buttons, 1);
-    EXPECT_TRUE(shown.modal);
-    EXPECT_EQ(shown.owner, nullptr) << "no window shows yet";
-
-    ShownBox error{};
-    dismissNextBox(error);
-    Exception e("<b>not bold</b>");
-    Application->ShowException(&e);
-    EXPECT_EQ(error.title, Application->Title);
-    EXPECT_EQ(error.text, "<b>not bold</b>.");  // as plain text
-    EXPECT_EQ(error.icon, QMessageBox::Critical);
-    EXPECT_EQ(error.buttons, 1);
-}
-
-// A box that a window manager would let the user minimise on its own leaves the
-// window it blocks looking active but deaf: the box goes with a window instead.
-TEST_F(ApplicationTest, ABoxBelongsToTheActiveWindowOrElseTheMainFormAndHasNoMinimiseButton) {
-    TTestForm* first = nullptr;
-    TTestForm* second = nullptr;
-    Application->CreateForm(&first);
-    Application->CreateForm(&second);
-    QWidget* const main = test::widget(first);
-    QWidget* const other = test::widget(second);
-    main->show();
-    other->show();
-    auto expectOwnedBy = [](QWidget* owner) {
-        const ShownBox shown = showBox("fails to create timer event", "TMMTimer Error");
-        EXPECT_EQ(shown.owner, owner);
-        EXPECT_EQ(shown.transientParent, owner->windowHandle());
-        EXPECT_TRUE(shown.modal);
-        EXPECT_FALSE(shown.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    };
-    for (QWidget* active : {main, other}) {
-        SCOPED_TRACE(active == main ? "the main form active" : "another form active");
-        active->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(active));
-        expectOwnedBy(active);
-    }
-    other->hide();  // leaves no window active
-    ASSERT_EQ(QApplication::activeWindow(), nullptr);
-    SCOPED_TRACE("none active");
-    expectOwnedBy(main);
-}
-
-// Qt leaves 50 pixels beside a caption, which a frame with an icon and three buttons
-// cuts ("TMMT... r Error" under openbox).
-TEST_F(ApplicationTest, ABoxIsAsWideAsItsCaptionAndItsTextNeed) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"TMMTimer Error", "fails to create timer event"},
-        {"A caption far longer than the text of its box", "no"},
-        {"x", "A text far longer than the caption of its box, and longer still"}};
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    for (const auto& [caption, text] : cases) {
-        const ShownBox shown = showBox(text, caption);
-        EXPECT_GE(shown.width, QFontMetrics(bold).horizontalAdvance(caption) + 5 * titleBar) << caption;
-        EXPECT_TRUE(shown.wholeText) << text;
-    }
-}
-
-TEST(ApplicationTeardownTest, AfterWinMainDestroysEveryFormThenTheDesktopApplication) {
-    Application->Initialize();
-    Application->CreateForm(&Plain1);
-    Application->CreateForm(&Plain2);
-    const int destroyed = TPlainForm::Destroyed;
-    platform::runShutdownSteps();
-    EXPECT_EQ(TPlainForm::Destroyed, destroyed + 2);
-    EXPECT_EQ(Application->ComponentCount(), 0);
-    EXPECT_EQ(Application->MainForm(), nullptr);
-    EXPECT_EQ(QCoreApplication::instance(), nullptr);
-    EXPECT_EQ(platform::setMessageBoxPresenter(nullptr), &platform::presentOnStandardError)
-        << "boxes no longer go to Qt";
+    const std::vector<test::Box> boxes = test::takeBoxes();
+    ASSERT_EQ(boxes, (std::vector<test::Box>{{"Failed.", "Timer", MB_OK | MB_ICONERROR}}));
+    EXPECT_TRUE(test::belongsTo(boxes[0], nullptr));
 }
 
 }  // namespace

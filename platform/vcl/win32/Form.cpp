@@ -80,12 +80,14 @@ RECT BoundsInParent(HWND window) {
     return bounds;
 }
 
-// Grows the window where its client area would not show every control whole.
+// Grows the window where its client area would not show every control whole. A
+// control counts by its own visibility: a form not yet shown hides every control.
 void GrowToShowControls(TForm& form) {
     const HWND window = HandleOf(form);
     LONG right = 0, bottom = 0;
     for (int i = 0; i < form.ControlCount(); ++i)
-        if (const HWND control = HandleOf(*form.Controls(i)); control && IsWindowVisible(control)) {
+        if (const HWND control = HandleOf(*form.Controls(i));
+            control && (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE)) {
             const RECT bounds = BoundsInParent(control);
             right = std::max(right, bounds.right);
             bottom = std::max(bottom, bounds.bottom);

@@ -1,12 +1,10 @@
-// The window on Qt's offscreen platform with the real timer service, made and shown for
-// each test, and the periods and events that the service reports of it. The tests of
-// the window's counting (tests/app/WindowCountingTest.cpp) see the same names here as
-// in the Win32 backend's WindowFixture.h.
+// The window with our timer service, made and shown for each test, and the periods and
+// events that the service reports of it. The Win32 support's WindowFixture.h gives the
+// tests the same names on winmm.
 #pragma once
 
-#include "GuiSupport.h"
-
 #include <Form1Inspector.h>
+#include <GuiSupport.h>
 #include <Unit1.h>
 #include <platform/TimerServiceState.h>
 
@@ -19,8 +17,7 @@ protected:
         GuiTest::SetUp();
         periodsBefore = platform::timerBegunPeriods();
         Application->CreateForm(&Form1);
-        Form1->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(test::widget(Form1)));
+        ASSERT_TRUE(test::show(Form1));
     }
 
     void TearDown() override {
@@ -34,7 +31,7 @@ protected:
 
     static const TMMTimer& timer() { return TForm1Inspector::Timer(*Form1); }
     static int counter() { return StrToIntDef(Form1->EditCounter->Text, INT_MIN); }
-    static void click(const TButton* button) { QTest::mouseClick(test::widget(button), Qt::LeftButton); }
+    static void click(const TButton* button) { test::click(button); }
     static void expectNoEventLeft() { EXPECT_EQ(platform::timerLiveEventCount(), 0u); }
 
     // The periods begun beyond those there were before the window, by value.

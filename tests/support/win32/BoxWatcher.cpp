@@ -1,5 +1,6 @@
 #include "BoxWatcher.h"
 
+#include <atomic>
 #include <cwchar>
 #include <map>
 #include <mutex>
@@ -25,23 +26,57 @@ bool isClass(HWND window, const wchar_t* name) {
     return GetClassNameW(window, className, 32) > 0 && std::wcscmp(className, name) == 0;
 }
 
-// A box's text is its static with text; its icon a static of style SS_ICON.
+// The box's flags as its buttons and icon show them; a set of buttons or an icon that
+// no flag gives shows as all the bits of its mask, which no box asks for.
+UINT buttonsOf(const std::set<int>& ids) {
+    const std::pair<std::set<int>, UINT> kinds[] = {
+        {{IDOK}, MB_OK},
+        {{IDOK, IDCANCEL}, MB_OKCANCEL},
+        {{IDABORT, IDRETRY, IDIGNORE}, MB_ABORTRETRYIGNORE},
+        {{IDYES, IDNO, IDCANCEL}, MB_YESNOCANCEL},
+        {{IDYES, IDNO}, MB_YESNO},
+        {{IDRETRY, IDCANCEL}, MB_RETRYCANCEL},
+    };
+    for (const auto& [buttons, flags] : kinds)
+        if (ids == buttons) return flags;
+    return MB_TYPEMASK;
+}
+
+UINT iconOf(HICON icon) {
+    if (!icon) return 0;
+    const std::pair<LPCSTR, UINT> icons[] = {{IDI_HAND, MB_ICONERROR},
+                                              {IDI_EXCLAMATION, MB_ICONWARNING},
+                                              {IDI_ASTERISK, MB_ICONINFORMATION},
+                                              {IDI_QUESTION, MB_ICONQUESTION}};
+    for (const auto& [id, flags] : icons)
+        if (LoadIconA(nullptr, id) == icon) return flags;
+    return MB_ICONMASK;
+}
+
+// A box's text is its static with text; its icon a static of style SS_ICON (a box
+// without an icon may keep its icon's static, empty); its buttons its children of
+// class Button that show, by their identifiers.
 Box read(HWND box) {
     Box read;
     wchar_t text[4096];
     GetWindowTextW(box, text, 4096);
     read.caption = narrow(text);
     read.owner = GetWindow(box, GW_OWNER);
+    HICON icon = nullptr;
+    std::set<int> buttons;
     for (HWND child = FindWindowExW(box, nullptr, nullptr, nullptr); child;
          child = FindWindowExW(box, child, nullptr, nullptr)) {
-        if (!isClass(child, L"Static")) continue;
-        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-            // A box without an icon may keep its icon's static, empty.
-            read.errorIcon = SendMessageW(child, STM_GETICON, 0, 0) != 0;
+        if (isClass(child, L"Button")) {
+            if (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) buttons.insert(GetDlgCtrlID(child));
+        } else if (!isClass(child, L"Static")) {
+            continue;
+        } else if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         } else if (GetWindowTextW(child, text, 4096) > 0) {
             read.text = narrow(text);
         }
     }
+    read.type = buttonsOf(buttons) | iconOf(icon);
     return read;
 }
 
@@ -73,9 +108,12 @@ BOOL CALLBACK visit(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+std::atomic<bool> watching{false};
+std::thread watcher;
+
 void watch() {
     Seen seen;
-    for (;;) {
+    while (watching) {
         EnumWindows(&visit, reinterpret_cast<LPARAM>(&seen));
         std::erase_if(seen.dismissed, [](HWND window) { return !IsWindow(window); });
         std::erase_if(seen.since, [](const auto& entry) { return !IsWindow(entry.first); });
@@ -86,11 +124,13 @@ void watch() {
 }  // namespace
 
 void watchBoxes() {
-    static const bool started = [] {
-        std::thread(&watch).detach();  // ends with the process
-        return true;
-    }();
-    (void)started;
+    if (watching.exchange(true)) return;
+    watcher = std::thread(&watch);
+}
+
+void stopWatchingBoxes() {
+    if (!watching.exchange(false)) return;
+    watcher.join();
 }
 
 std::vector<Box> takeBoxes() {

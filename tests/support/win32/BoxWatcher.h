@@ -2,23 +2,20 @@
 // the tests, so that a test that provokes a box records it and never hangs on it.
 #pragma once
 
-#include <windows.h>
+#include <Box.h>
 
-#include <string>
 #include <vector>
 
 namespace test {
 
-struct Box {
-    std::string text;
-    std::string caption;
-    bool errorIcon = false;
-    HWND owner = nullptr;
-};
-
 // Starts watching, once for the process: from then on every box that shows is
-// recorded and dismissed with OK.
+// recorded, with the window it belongs to, and dismissed with OK.
 void watchBoxes();
+
+// Stops watching and waits for the watcher's thread to end, so that the process ends
+// with no thread of the tests' still running: under load, Wine now and then kills a
+// process that ends while such a thread runs, and its test fails.
+void stopWatchingBoxes();
 
 // The boxes recorded since the last take, oldest first.
 std::vector<Box> takeBoxes();

@@ -1,11 +1,9 @@
-// The window on the Win32 backend with the real winmm, made and shown for each test.
-// The tests of the window's counting (tests/app/WindowCountingTest.cpp) see the same
-// names here as in the Qt backend's WindowFixture.h.
+// The window on the real winmm, made and shown for each test. The Qt support's
+// WindowFixture.h gives the tests the same names on our timer service.
 #pragma once
 
-#include "GuiSupport.h"
-
 #include <Form1Inspector.h>
+#include <GuiSupport.h>
 #include <Unit1.h>
 
 #include <climits>
@@ -14,10 +12,8 @@ class WindowTest : public test::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_EQ(vcl::ScreenPixelsPerInch(), 96);
         Application->CreateForm(&Form1);
-        Form1->Show();
-        test::processMessages();
+        ASSERT_TRUE(test::show(Form1));
     }
 
     void TearDown() override {

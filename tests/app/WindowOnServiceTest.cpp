@@ -1,13 +1,10 @@
-// The window in-process on the offscreen platform, with the real timer service: what
-// Enable hands to the timer and the service, and the box for a refused delay. Its
-// counting is in WindowCountingTest.cpp, which runs on both backends.
-#include "WindowFixture.h"
+// The window on our timer service: what Enable hands to the timer and the service, as
+// the periods and events that the service reports show it.
+#include <WindowFixture.h>
 
 #include <map>
 
 namespace {
-
-const test::Box kEventBox{"fails to create timer event", "TMMTimer Error", MB_OK};
 
 TEST_F(WindowTest, OpensWithTheDesignsTextsAStoppedTimerAndPeriodFiveBegun) {
     EXPECT_EQ(Form1->EditCounter->Text, "0");
@@ -47,19 +44,6 @@ TEST_F(WindowTest, EnableReadsTheFieldsByTheConversionsRules) {
     }
 }
 
-TEST_F(WindowTest, ADelayOfZeroShowsOneBoxAndNothingTicks) {
-    Form1->EditInterval->Text = "0";
-    click(Form1->Button1);
-    EXPECT_EQ(test::takeBoxes(), std::vector<test::Box>{kEventBox});
-    EXPECT_EQ(timer().TimerID(), 0u);
-    expectNoEventLeft();  // so the counter cannot move
-    EXPECT_EQ(Form1->EditCounter->Text, "0");
-
-    Form1->EditInterval->Text = "1";  // the user mends the delay and tries again
-    click(Form1->Button1);
-    ASSERT_TRUE(test::waitFor([] { return counter() >= 1; }));
-}
-
 TEST_F(WindowTest, EnableWhileRunningReappliesTheResolutionAndKeepsTheRunningEvent) {
     click(Form1->Button1);
     const UINT running = timer().TimerID();
@@ -72,6 +56,5 @@ TEST_F(WindowTest, EnableWhileRunningReappliesTheResolutionAndKeepsTheRunningEve
     EXPECT_EQ(periodsBegunByWindow(), (std::map<UINT, unsigned>{{7, 1}}));
     EXPECT_EQ(platform::timerLiveEventCount(), 1u);
 }
-
 
 }  // namespace

@@ -6,5 +6,7 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     test::watchBoxes();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    test::stopWatchingBoxes();
+    return result;
 }
