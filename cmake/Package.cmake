@@ -19,11 +19,13 @@ elseif(LINUX)
   set(CPACK_DEBIAN_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-  # The libraries come from the binary (dpkg-shlibdeps); the fonts are loaded by name
-  # or from a path, which no tool sees: Wine's fonts carry the face the window was
-  # designed with, "MS Sans Serif", and DejaVu stands in where a face is missing.
+  # The libraries come from the binary (dpkg-shlibdeps); Qt's platform plugins and the
+  # fonts are loaded by name or from a path, which no tool sees. Qt takes Wayland where
+  # WAYLAND_DISPLAY is set, else X11 (libqt6gui6 only recommends the X11 plugin). Wine's
+  # fonts carry the face the window was designed with, "MS Sans Serif", and DejaVu
+  # stands in where a face is missing.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wine")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, qt6-qpa-plugins, fonts-dejavu-core, fonts-wine")
 endif()
 
 include(CPack)

@@ -62,8 +62,10 @@ gzip -t "$manual"
 zcat "$manual" | head -n 1 | grep -q '^\.TH MMTIMER 1 ' || fail "$manual is no page of section 1"
 
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for font in fonts-dejavu-core fonts-wine; do
-    grep -qx "$font" <<<"$depends" || fail "Depends lacks $font: $(field Depends)"
+# What the program loads by name, which dpkg-shlibdeps cannot see: Qt's platform
+# plugins for Wayland and X11, and the fonts.
+for loaded in qt6-wayland qt6-qpa-plugins fonts-dejavu-core fonts-wine; do
+    grep -qx "$loaded" <<<"$depends" || fail "Depends lacks $loaded: $(field Depends)"
 done
 
 # Each library the program needs, where the loader finds it, and the package that holds
