@@ -56,6 +56,7 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 appstreamcli validate --no-net "$metainfo"
 grep -q '<launchable type="desktop-id">mmtimer.desktop</launchable>' "$metainfo" ||
     fail "the metadata does not launch mmtimer.desktop"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metadata does not say the program is under MIT"
 
 manual=usr/share/man/man1/mmtimer.1.gz
 gzip -t "$manual"
