@@ -89,8 +89,8 @@ awk -v took="$took" 'BEGIN { exit !(took >= 1.0) }' || fail "20 ticks of 50 ms c
 echo "counting after Enable: 20 ticks in $took s"
 
 press "$disable"
-# Once no tick came for ten delays, none may come for twenty more.
-still() { local before; before=$(text "$counter"); sleep 0.5; [ "$(text "$counter")" = "$before" ]; }
+# Once no tick came for twenty delays, none may come for twenty more.
+still() { local before; before=$(text "$counter"); sleep 1; [ "$(text "$counter")" = "$before" ]; }
 wait_for 20 still || fail "the counter does not stop after Disable"
 stopped=$(text "$counter")
 sleep 1
