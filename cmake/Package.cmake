@@ -19,11 +19,36 @@ elseif(LINUX)
   set(CPACK_DEBIAN_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-  # The libraries come from the binary (dpkg-shlibdeps); the fonts are loaded by name
-  # or from a path, which no tool sees: Wine's fonts carry the face the window was
-  # designed with, "MS Sans Serif", and DejaVu stands in where a face is missing.
+  # The libraries come from the binary (dpkg-shlibdeps); Qt's platform plugins and the
+  # fonts are loaded by name or from a path, which no tool sees. Qt takes Wayland where
+  # WAYLAND_DISPLAY is set, else X11 (libqt6gui6 only recommends the X11 plugin). Wine's
+  # fonts carry the face the window was designed with, "MS Sans Serif", and DejaVu
+  # stands in where a face is missing.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wine")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, qt6-qpa-plugins, fonts-dejavu-core, fonts-wine")
+
+  # What Debian asks of every package in /usr/share/doc/<package>: the copyright in its
+  # machine-readable form, made from LICENSE (its notice, then its terms, each line
+  # indented and an empty one written "."), and the changelog, compressed.
+  include(GNUInstallDirs)
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+  if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+[^\n])\n*$")
+    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) ...\" followed by its terms")
+  endif()
+  set(MMTIMER_COPYRIGHT "${CMAKE_MATCH_1}")
+  string(REPLACE "\n\n" "\n.\n" terms "${CMAKE_MATCH_2}")
+  string(REPLACE "\n" "\n " MMTIMER_LICENCE_TERMS " ${terms}")
+  set(debian ${CMAKE_BINARY_DIR}/debian)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${debian}/copyright @ONLY)
+
+  find_program(GZIP gzip REQUIRED)
+  set(changelog ${CMAKE_CURRENT_LIST_DIR}/debian/changelog)
+  add_custom_command(OUTPUT ${debian}/changelog.gz
+    COMMAND ${GZIP} -9 -n -c ${changelog} > ${debian}/changelog.gz
+    DEPENDS ${changelog}
+    COMMENT "Compressing the changelog")
+  add_custom_target(mmtimer_changelog ALL DEPENDS ${debian}/changelog.gz)
+  install(FILES ${debian}/copyright ${debian}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 include(CPack)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, unpacked into a scratch root as dpkg would lay it out: its name,
 # its files and nothing else, the desktop entry, the metadata and the manual page, its
-# dependencies, and the program it installs, run on a desktop and closed by the window
+# copyright and changelog, its dependencies, what lintian says of it where lintian is
+# installed, and the program it installs, run on a desktop and closed by the window
 # manager with exit code 0.
 # Usage: check-deb.sh <version> <build dir>|<package.deb>
 #   Given a build folder, makes the package from it with cpack ($CPACK, or cpack).
@@ -16,7 +17,7 @@ if [ -d "$2" ]; then
     "${CPACK:-cpack}" -G DEB --config "$2/CPackConfig.cmake" -B "$scratch/out" >/dev/null
     package=$(echo "$scratch"/out/*.deb)
 else
-    package=$2
+    package=$(realpath "$2")
 fi
 
 field() { dpkg-deb -f "$package" "$1"; }
@@ -36,6 +37,8 @@ id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
 
 expected="usr/bin/mmtimer
 usr/share/applications/mmtimer.desktop
+usr/share/doc/mmtimer/changelog.gz
+usr/share/doc/mmtimer/copyright
 usr/share/icons/hicolor/scalable/apps/mmtimer.svg
 usr/share/man/man1/mmtimer.1.gz
 $metainfo"
@@ -56,14 +59,34 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 appstreamcli validate --no-net "$metainfo"
 grep -q '<launchable type="desktop-id">mmtimer.desktop</launchable>' "$metainfo" ||
     fail "the metadata does not launch mmtimer.desktop"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metadata does not say the program is under MIT"
 
 manual=usr/share/man/man1/mmtimer.1.gz
 gzip -t "$manual"
 zcat "$manual" | head -n 1 | grep -q '^\.TH MMTIMER 1 ' || fail "$manual is no page of section 1"
 
+# The copyright in Debian's machine-readable form, with the notice and the terms of
+# the project's LICENSE.
+copyright=usr/share/doc/mmtimer/copyright
+licence=$here/../../LICENSE
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$copyright is not in the machine-readable format"
+notice=$(sed -n 's/^Copyright (c) //p' "$licence")
+grep -qx "Copyright: $notice" "$copyright" || fail "$copyright lacks the notice of LICENSE: $notice"
+terms=$(sed -n '/^License: Expat$/,$ { /^License:/d; s/^ //; s/^\.$//; p; }' "$copyright")
+[ "$terms" = "$(sed '1,/^Copyright (c)/d' "$licence" | sed '1{/^$/d}')" ] ||
+    fail "the terms in $copyright are not those of LICENSE:"$'\n'"$terms"
+# The changelog's latest entry is this version's.
+changelog=usr/share/doc/mmtimer/changelog.gz
+gzip -t "$changelog"
+latest=$(zcat "$changelog" | head -n 1)
+[[ "$latest" == "mmtimer ($version) "* ]] || fail "the changelog's latest entry is not $version: $latest"
+
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for font in fonts-dejavu-core fonts-wine; do
-    grep -qx "$font" <<<"$depends" || fail "Depends lacks $font: $(field Depends)"
+# What the program loads by name, which dpkg-shlibdeps cannot see: Qt's platform
+# plugins for Wayland and X11, and the fonts.
+for loaded in qt6-wayland qt6-qpa-plugins fonts-dejavu-core fonts-wine; do
+    grep -qx "$loaded" <<<"$depends" || fail "Depends lacks $loaded: $(field Depends)"
 done
 
 # Each library the program needs, where the loader finds it, and the package that holds
@@ -86,5 +109,11 @@ for library in $needed; do
     grep -qx "$holder" <<<"$depends" || fail "Depends lacks $holder for $library: $(field Depends)"
 done
 echo "$name: $(wc -l <<<"$files") files, metadata $id, Depends: $(field Depends)"
+
+# Debian's own checker: no error and no warning; what it only mentions is shown.
+if command -v lintian >/dev/null; then
+    lintian --display-info --fail-on error,warning "$package" || fail "lintian finds errors or warnings"
+    echo "lintian: no error, no warning"
+fi
 
 "$here/with-desktop.sh" "$here/window-e2e.sh" "$root/$program" running

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Windows ZIP, unpacked as a user would: one folder with mmtimer.exe and its README
-# and nothing else, a program that needs no DLL but the system's, and that program,
-# driven on the Wine desktop of the build, ending with exit code 0.
+# The Windows ZIP, unpacked as a user would: one folder with mmtimer.exe, its README
+# and the project's licence and nothing else, a program that needs no DLL but the
+# system's, and that program, driven on the Wine desktop of the build, ending with exit
+# code 0.
 # Usage: check-zip.sh <version> <build dir> <objdump> <wine.sh> <wine loader> <drive_program.exe>
 set -euo pipefail
 version=$1 build=$2 objdump=$3 wine=$4 loader=$5 driver=$6
@@ -17,9 +18,14 @@ mkdir "$scratch/unpacked"
 (cd "$scratch/unpacked" && cmake -E tar xf "$archive")
 
 folder=$(basename "$archive" .zip)
-[ "$(cd "$scratch/unpacked" && find . -type f | sort)" = "./$folder/README.txt
+[ "$(cd "$scratch/unpacked" && find . -type f | sort)" = "./$folder/LICENSE.txt
+./$folder/README.txt
 ./$folder/mmtimer.exe" ] || fail "the archive holds: $(cd "$scratch/unpacked" && find . | sort | tr '\n' ' ')"
 grep -q "^mmtimer $version for Windows" "$scratch/unpacked/$folder/README.txt" || fail "the README names no version $version"
+# The licence as LICENSE has it, with Windows' line ends.
+licence=$scratch/unpacked/$folder/LICENSE.txt
+[ "$(grep -c $'\r$' "$licence")" -eq "$(wc -l <"$licence")" ] || fail "LICENSE.txt has lines that do not end in CR LF"
+tr -d '\r' <"$licence" | cmp -s - "$(dirname "$0")/../../LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
 
 # Only DLLs that every Windows has.
 dlls=$("$objdump" -p "$scratch/unpacked/$folder/mmtimer.exe" | sed -n 's/^\tDLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
