@@ -13,7 +13,9 @@ desktop_environment() {
     export WINEPREFIX=$1/wine
     export WINEDEBUG=-all
     # No offer to install Mono or Gecko while the prefix is made: a dialog nobody sees.
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # No menu entries and icons in the Linux user's desktop for the shortcuts that
+    # programs make in the prefix (winemenubuilder): nothing outside the build.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     unset WAYLAND_DISPLAY
     mkdir -p "$(desktop_state "$1")"
 }
@@ -58,6 +60,9 @@ desktop_start() {
     DISPLAY=$(cat "$state/display")
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+        # The server that made the prefix ends with its last program, so that the one
+        # below, which would find it running, persists.
+        timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || true
     fi
     # Debian's Wine 8 looks for its own fonts (Debian's fonts-wine) beside its data
     # folder, where they are not, so a new prefix has none of them and "MS Sans Serif"
@@ -70,11 +75,29 @@ desktop_start() {
     setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
 }
 
+# What runs in the prefix of the environment: Wine's programs and server, and the
+# desktop's X server and window manager, all started with WINEPREFIX set to it; one
+# "pid command line" a line. Nothing of another prefix, nor the scripts around them.
+prefix_processes() {
+    local dir program
+    for dir in /proc/[0-9]*; do
+        program=$(readlink "$dir/exe" 2>/dev/null) || continue
+        case $program in
+        /usr/lib/wine/* | */Xvfb | */openbox) ;;
+        *) continue ;;
+        esac
+        tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+        echo "${dir#/proc/} $(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null)"
+    done
+}
+
 desktop_stop() {
     local build=$1 state name
     state=$(desktop_state "$build")
     if [ -d "$WINEPREFIX" ]; then
         /usr/lib/wine/wineserver -k 2>/dev/null || true
+        # Until the server has ended, and written the registry to its files.
+        timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || true
     fi
     # Only a process that is still the one started: a pid left from an earlier desktop
     # may since have been given to another program.
