@@ -1,6 +1,7 @@
 # The program as a package, made by CPack from the install rules (`cpack` in the build
-# folder, or the `package` target): a Debian package on Linux, a ZIP on Windows. Name,
-# version, maintainer and description are the project's, from the top CMakeLists.txt.
+# folder, or the `package` target): a Debian package on Linux; on Windows an installer
+# (WindowsInstaller.cmake) and a ZIP, the portable form. Name, version, maintainer and
+# description are the project's, from the top CMakeLists.txt.
 
 set(CPACK_PACKAGE_NAME mmtimer)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -10,8 +11,18 @@ set(CPACK_PACKAGE_CONTACT "${MMTIMER_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)  # the description holds quotes
 
+# Who holds the copyright, and the terms, from LICENSE.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+[^\n])\n*$")
+  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) ...\" followed by its terms")
+endif()
+set(MMTIMER_COPYRIGHT "${CMAKE_MATCH_1}")
+set(MMTIMER_LICENCE_TEXT "${CMAKE_MATCH_2}")
+
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
+  set(CPACK_GENERATOR NSIS ZIP)
+  string(REGEX REPLACE " *<.*" "" MMTIMER_PUBLISHER "${MMTIMER_MAINTAINER}")
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
 elseif(LINUX)
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # mmtimer_<version>_<arch>.deb
@@ -31,12 +42,7 @@ elseif(LINUX)
   # machine-readable form, made from LICENSE (its notice, then its terms, each line
   # indented and an empty one written "."), and the changelog, compressed.
   include(GNUInstallDirs)
-  file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-  if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+[^\n])\n*$")
-    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) ...\" followed by its terms")
-  endif()
-  set(MMTIMER_COPYRIGHT "${CMAKE_MATCH_1}")
-  string(REPLACE "\n\n" "\n.\n" terms "${CMAKE_MATCH_2}")
+  string(REPLACE "\n\n" "\n.\n" terms "${MMTIMER_LICENCE_TEXT}")
   string(REPLACE "\n" "\n " MMTIMER_LICENCE_TERMS " ${terms}")
   set(debian ${CMAKE_BINARY_DIR}/debian)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${debian}/copyright @ONLY)

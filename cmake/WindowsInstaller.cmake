@@ -1,0 +1,41 @@
+# The Windows installer, made by CPack's NSIS generator (Debian's nsis) from the same
+# install rules as the ZIP: mmtimer-<version>-win64-setup.exe, or -win32-setup.exe
+# from the 32-bit build. Included by Package.cmake; the script is ours
+# (nsis/NSIS.template.in), CPack fills in its names and the files.
+#
+# It installs as Windows programs install: for every user of the machine (it asks for
+# administrator rights) into Program Files\mmtimer, the 64-bit folder for the 64-bit
+# program; a Start-menu shortcut with the program's icon; an uninstaller, and the entry
+# under HKLM\...\CurrentVersion\Uninstall that Windows lists under "Apps" and "Programs
+# and Features". /S installs silently and /D=<folder> takes another folder, as every
+# NSIS installer does. An install over an installed version, older or the same, first
+# runs that one's uninstaller, so that nothing of it stays; uninstalling leaves no file,
+# folder, shortcut or registry key.
+
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/nsis)  # where CPack looks for the script first
+
+set(CPACK_PACKAGE_VENDOR "${MMTIMER_PUBLISHER}")  # "Publisher" under Apps
+set(CPACK_PACKAGE_INSTALL_DIRECTORY mmtimer)
+# The same key for every version, so that a new one finds the old one.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY mmtimer)
+set(CPACK_NSIS_PACKAGE_NAME mmtimer)
+set(CPACK_NSIS_DISPLAY_NAME mmtimer)
+set(CPACK_MMTIMER_COPYRIGHT "Copyright (c) ${MMTIMER_COPYRIGHT}")
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_RESOURCE_FILE_LICENSE "${MMTIMER_WINDOWS_LICENCE}")
+if(DEFINED MMTIMER_WINDOWS_ICON)
+  set(CPACK_NSIS_MUI_ICON "${MMTIMER_WINDOWS_ICON}")
+  set(CPACK_NSIS_MUI_UNIICON "${MMTIMER_WINDOWS_ICON}")
+endif()
+# The installer is a program of the same kind as the one it installs.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_MMTIMER_INSTALLER_TARGET amd64-unicode)
+else()
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
+  set(CPACK_MMTIMER_INSTALLER_TARGET x86-unicode)
+endif()
+# The installer's name says what it is beside the ZIP's (CPack reads this file once for
+# each kind of package it makes).
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/CPackPerPackage.cmake")

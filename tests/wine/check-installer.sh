@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The Windows installer, used as a user or an administrator's tool uses it, in a fresh
+# Wine prefix of this test's own with its own desktop:
+#   - an older version installed silently (/S) into the default folder: the program's
+#     Program Files folder, the 64-bit one for the 64-bit program;
+#   - this version over it into another folder (/D=), and again back into the default
+#     one: each time the earlier install is gone, folder, shortcut and entry;
+#   - the program, its README, licence and uninstaller in the folder, and the entry
+#     that Windows lists under Apps, with every value it shows;
+#   - the Start-menu shortcut with the program's icon, and the program it starts,
+#     counting and ending with exit code 0 when closed;
+#   - this version over itself where it is;
+#   - the entry's quiet uninstall: nothing of the program in the prefix, its files or
+#     its registry, once Windows has started again and deleted the uninstaller's copy.
+# Usage: check-installer.sh <version> <win64|win32> <build dir> <wine loader> <drive_program.exe>
+#                           <read_shortcut.exe> <run_command_line.exe> <program icon.ico> <wrestool> <icotool>
+set -euo pipefail
+version=$1 system=$2 build=$(cd "$3" && pwd) loader=$4 driver=$5 shortcut_reader=$6 run_command_line=$7
+icon=$8 wrestool=$9 icotool=${10}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/desktop.sh"
+case $system in
+win64) bits=64 ;;
+win32) bits=32 ;;
+*) fail "no such system: $system" ;;
+esac
+
+[ -x "$loader" ] || fail "no Wine loader $loader"
+# wine.sh keeps the prefix and the desktop in the folder that it is given.
+scratch=$build/installer-check
+end() {
+    [ ! -d "$scratch" ] || "$here/desktop.sh" stop "$scratch"
+    rm -rf "$scratch"
+}
+trap end EXIT
+end
+mkdir -p "$scratch"
+desktop_environment "$scratch"
+prefix=$WINEPREFIX
+win() { "$here/wine.sh" "$scratch" "$loader" "$@"; }
+# A command line as a user types it or a tool reads it from the registry, unquoted
+# where it holds no quotes.
+win_command() { win "$run_command_line" "$*"; }
+
+# The installers: this version's, and one that calls itself older.
+"${CPACK:-cpack}" -G NSIS --config "$build/CPackConfig.cmake" -B "$scratch/new" >/dev/null
+installer=$scratch/new/mmtimer-$version-$system-setup.exe
+[ -f "$installer" ] || fail "no installer $(basename "$installer"): $(ls "$scratch/new")"
+echo "installer $(basename "$installer"), $(stat -c %s "$installer") bytes"
+"${CPACK:-cpack}" -G NSIS --config "$build/CPackConfig.cmake" -B "$scratch/old" \
+    -D CPACK_PACKAGE_VERSION=0.0.1 -D CPACK_PACKAGE_FILE_NAME=mmtimer-0.0.1-$system >/dev/null
+older=$scratch/old/mmtimer-0.0.1-$system-setup.exe
+
+# The installer shows the program's icon, every image of it.
+mkdir "$scratch/icon" "$scratch/installer-icon"
+"$wrestool" --extract --type=group_icon "$installer" >"$scratch/installer-icon/icon.ico" || fail "the installer has no icon"
+cp "$icon" "$scratch/icon/icon.ico"
+for ico in "$scratch"/icon/icon.ico "$scratch"/installer-icon/icon.ico; do
+    "$icotool" --extract --output="$(dirname "$ico")" "$ico"
+    rm "$ico"
+done
+diff -r "$scratch/icon" "$scratch/installer-icon" >/dev/null || fail "the installer's icon is not the program's: $(ls "$scratch/installer-icon")"
+echo "installer icon: the program's, $(ls "$scratch/icon" | sed 's/^icon_[0-9]*_\([0-9]*x[0-9]*\)x.*/\1/' | tr '\n' ' ')"
+
+# Where Windows puts a program of this kind, as such a program sees it, and a Windows
+# path in the prefix as Linux sees it.
+folder="$(win cmd /c echo %ProgramFiles%)\mmtimer"
+menu="$(win cmd /c echo %ProgramData%)\Microsoft\Windows\Start Menu\Programs\mmtimer"
+elsewhere='C:\mmtimer-elsewhere'
+unix() { local path=${1#C:\\}; echo "$prefix/drive_c/${path//\\//}"; }
+# An installer of the build, started as from a console: run_installer <setup.exe> <option...>
+run_installer() {
+    local program=$1
+    shift
+    win_command "\"Z:${program//\//\\}\"" "$@"
+}
+
+entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\mmtimer'
+query() { win reg query "$1" "/reg:$bits"; }
+read_entry() { query "$entry" >"$scratch/entry" || fail "no entry $entry: $(cat "$scratch/entry")"; }
+value() { sed -n "s/^    $1    REG_[A-Z_]*    //p" "$scratch/entry"; }
+expect() { [ "$(value "$1")" = "$2" ] || fail "$1 is \"$(value "$1")\", not \"$2\""; }
+contents() { (cd "$(unix "$1")" 2>/dev/null && ls | tr '\n' ' '); }
+# The program, its README, licence and uninstaller in the folder, its shortcut in the
+# Start menu, and the entry for this version there.
+expect_installed() {
+    local where=$1 installed_version=$2
+    [ "$(contents "$where")" = "LICENSE.txt README.txt Uninstall.exe mmtimer.exe " ] ||
+        fail "$where holds: $(contents "$where")"
+    [ "$(contents "$menu")" = "mmtimer.lnk " ] || fail "$menu holds: $(contents "$menu")"
+    read_entry
+    expect DisplayVersion "$installed_version"
+    expect InstallLocation "$where"
+}
+
+# Everything of the prefix, as a started Windows leaves it.
+listing() { (cd "$prefix/drive_c" && find . | sort); }
+listing >"$scratch/before"
+query "$entry" >/dev/null && fail "a fresh prefix has the entry"
+
+echo "== an older version, into the default folder"
+run_installer "$older" /S || fail "the older installer failed"
+expect_installed "$folder" 0.0.1
+
+echo "== this version over it, into another folder (/D=)"
+run_installer "$installer" /S "/D=$elsewhere" || fail "the installer failed"
+expect_installed "$elsewhere" "$version"
+[ ! -e "$(unix "$folder")" ] || fail "the older version is left in $folder: $(contents "$folder")"
+
+echo "== this version over itself, back into the default folder"
+run_installer "$installer" /S "/D=$folder" || fail "the installer failed"
+expect_installed "$folder" "$version"
+[ ! -e "$(unix "$elsewhere")" ] || fail "the earlier install is left in $elsewhere: $(contents "$elsewhere")"
+echo "$folder:"
+(cd "$(unix "$folder")" && ls -l --time-style=+ | sed 1d)
+cmp -s "$(unix "$folder")/mmtimer.exe" "$scratch/new/_CPack_Packages/$system/NSIS/mmtimer-$version-$system-setup/mmtimer.exe" ||
+    fail "the installed mmtimer.exe is not the one packed"
+
+echo "$entry:"
+cat "$scratch/entry"
+expect DisplayName mmtimer
+expect Publisher "mmtimer maintainers"
+expect DisplayIcon "$folder\mmtimer.exe"
+expect UninstallString "\"$folder\Uninstall.exe\""
+expect QuietUninstallString "\"$folder\Uninstall.exe\" /S"
+# In whole KB of all the files together.
+size=$(($(cat "$(unix "$folder")"/* | wc -c) / 1024))
+[ "$(($(value EstimatedSize)))" -eq "$size" ] || fail "EstimatedSize is $(($(value EstimatedSize))) KB, the files $size KB"
+
+echo "$menu\mmtimer.lnk:"
+win "$shortcut_reader" "$menu\mmtimer.lnk" >"$scratch/shortcut" || fail "$(cat "$scratch/shortcut")"
+cat "$scratch/shortcut"
+grep -qxF "target=$folder\mmtimer.exe" "$scratch/shortcut" || fail "the shortcut does not start the installed program"
+grep -qxF "folder=$folder" "$scratch/shortcut" || fail "the shortcut does not start the program in its folder"
+grep -qxF "icon=$folder\mmtimer.exe,0" "$scratch/shortcut" || fail "the shortcut does not show the program's icon"
+
+echo "== the program that the shortcut starts"
+win "$driver" "$(sed -n 's/^target=//p' "$scratch/shortcut")" running || fail "the installed program failed"
+
+echo "== this version over itself, where it is"
+run_installer "$installer" /S || fail "the installer failed"
+expect_installed "$folder" "$version"
+
+echo "== uninstalled as the entry says, quietly"
+# The uninstaller starts a copy of itself in the temporary folder, which removes the
+# program, and ends at once.
+win_command "$(value QuietUninstallString)" || fail "the uninstaller failed"
+left() {
+    [ -e "$(unix "$folder")" ] && echo "$folder: $(contents "$folder")"
+    [ -e "$(unix "$menu")" ] && echo "$menu: $(contents "$menu")"
+    query "$entry" >/dev/null && echo "$entry"
+    true
+}
+nothing_left() { [ -z "$(left)" ]; }
+wait_for 120 nothing_left || fail "left after uninstalling: $(left)"
+# The copy's last step, after those: it has its folder deleted after itself.
+copy_ended() { ! prefix_processes | grep -q '\\~nsu'; }
+wait_for 120 copy_ended || fail "the uninstaller does not end: $(prefix_processes | grep '~nsu')"
+
+# Windows deletes the uninstaller's copy when it next starts: here the prefix's next
+# session, once this one has ended. A session's end also writes the registry to its
+# files.
+"$here/desktop.sh" stop "$scratch"
+win cmd /c exit
+"$here/desktop.sh" stop "$scratch"
+listing | diff "$scratch/before" - >"$scratch/difference" ||
+    fail "the prefix differs after uninstalling: $(tr '\n' ' ' <"$scratch/difference")"
+if grep -i -n -e mmtimer -e '\\~nsu' "$prefix"/*.reg; then
+    fail "the registry still names the program or the uninstaller's copy"
+fi
+echo "uninstalled: the prefix holds what it held before, and its registry names no mmtimer"
