@@ -58,10 +58,17 @@ desktop_start() {
     done
     export DISPLAY
     DISPLAY=$(cat "$state/display")
+    prefix_prepare "$loader"
+    # One server for the whole run; a second start finds it running and just ends.
+    setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
+}
+
+# Makes the prefix if there is none yet, with the fonts that Windows programs expect.
+# The server that makes it ends with its last program: nothing of it outlives this.
+prefix_prepare() {
+    local loader=$1
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
-        # The server that made the prefix ends with its last program, so that the one
-        # below, which would find it running, persists.
         timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || true
     fi
     # Debian's Wine 8 looks for its own fonts (Debian's fonts-wine) beside its data
@@ -71,8 +78,6 @@ desktop_start() {
     if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -e "$fonts/sserife.fon" ]; then
         for font in /usr/share/wine/fonts/*; do ln -sf "$font" "$fonts/"; done
     fi
-    # One server for the whole run; a second start finds it running and just ends.
-    setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
 }
 
 # What runs in the prefix of the environment: Wine's programs and server, and the

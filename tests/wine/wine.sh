@@ -25,15 +25,36 @@ fi
 
 source "$(dirname "$0")/desktop.sh"
 desktop_environment "$build"
-( flock 9; desktop_start "$build" "$loader" ) 9>"$(desktop_state "$build")/lock"
-DISPLAY=$(cat "$(desktop_state "$build")/display")
-export DISPLAY
-
-output=$(mktemp "$(desktop_state "$build")/output.XXXXXX")
+state=$(desktop_state "$build")
+output=$(mktemp "$state/output.XXXXXX")
 trap 'rm -f "$output"' EXIT
-set +e
-"$loader" "$@" </dev/null >"$output" 2>&1
-status=$?
-set -e
+run() {
+    set +e
+    "$loader" "$@" </dev/null >"$output" 2>&1 9>&-
+    status=$?
+    set -e
+}
+
+# Listing a test program's tests, which CTest does whenever a test program is newer
+# than its list, for "ctest -N" too, needs no desktop, and no test follows that would
+# end one. So unless the desktop runs already, the program runs without an X server,
+# under a server that ends with it, and nothing of it is left once it has ended.
+listing=false
+for argument; do [ "$argument" = --gtest_list_tests ] && listing=true; done
+exec 9>"$state/lock"
+flock 9
+if $listing && ! desktop_alive "$state"; then
+    unset DISPLAY
+    prefix_prepare "$loader"
+    run "$@"
+    timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || true
+    exec 9>&-
+else
+    $listing || desktop_start "$build" "$loader"
+    exec 9>&-
+    export DISPLAY
+    DISPLAY=$(cat "$state/display")
+    run "$@"
+fi
 tr -d '\r' <"$output"
 exit $status
