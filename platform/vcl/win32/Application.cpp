@@ -1,8 +1,10 @@
-// The application's life on Win32: the process is made aware of the screen's density
-// (so that LOGPIXELSY is the screen's own and forms scale themselves), boxes are owned
-// by the window, the event loop is the message loop, and the teardown is an atexit
-// handler: it runs once WinMain has returned, before the destruction of the statics
-// made before the first Initialize registered it, not of those made later.
+// The application's life on Win32: the controls are the themed ones of Common
+// Controls 6, boxes are owned by the window, the event loop is the message loop, and
+// the teardown is an atexit handler: it runs once WinMain has returned, before the
+// destruction of the statics made before the first Initialize registered it, not of
+// those made later. The process's awareness of the screen's density is the program's
+// manifest's (Program.manifest), which every program of the library carries: a call
+// here would come too late for per-monitor awareness and would override the manifest.
 #include "Application.h"
 
 #include "Backend.h"
@@ -10,12 +12,24 @@
 #include "OwnedBoxes.h"
 
 #include <vcl/Forms.h>
+#include <vcl/SysUtils.h>
+
+#include <windows.h>
+#include <commctrl.h>
 
 #include <cstdlib>
 
 namespace vcl {
 
-void StartDesktop() { SetProcessDPIAware(); }
+void StartDesktop() {
+    // Loads Common Controls 6, which the manifest names, and registers its themed
+    // buttons, edits and statics for the forms' controls.
+    INITCOMMONCONTROLSEX classes{};
+    classes.dwSize = sizeof classes;
+    classes.dwICC = ICC_STANDARD_CLASSES;
+    if (!InitCommonControlsEx(&classes))
+        throw Exception("cannot load the common controls: error " + IntToStr(static_cast<int>(GetLastError())));
+}
 
 void EndDesktop() {}
 
