@@ -1,5 +1,5 @@
-// Boxes owned by the window. MessageBoxA's boxes come without an owner where the
-// program passes none (the timer's and the exception box, as the VCL's do); an
+// Boxes owned by the window. The system's boxes come without an owner where the
+// program passes none (the timer's MessageBoxA, and the exception box, as the VCL's); an
 // unowned box is a window of its own, which the user can lose behind the main window
 // while that window still takes clicks, so that a second click opens a second box.
 // While boxes are owned, every box made on the window's thread without an owner gets
