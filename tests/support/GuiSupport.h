@@ -169,6 +169,16 @@ void pressKey(Key key);
 // at its end; the control needs no focus for it.
 void typeInto(const TControl* control, const std::string& text);
 
+// --- The system refusing ----------------------------------------------------------
+
+// From now on the next `count` wake-ups of the hand-over's waker, or its frame timers,
+// are refused, as the system may refuse them (a full message queue, no timer left);
+// false where the backend's never are (Qt's). A count of 0 refuses no more.
+bool refuseWakeUps(int count);
+bool refuseFrameTimers(int count);
+// How many of those refusals have not been made yet.
+int refusalsLeft();
+
 // --- The fixture of every test of forms -------------------------------------------
 
 // Every test starts with an initialised application that records its boxes, and ends

@@ -1,8 +1,10 @@
 // The hand-over's waker on Win32: a message posted to a message-only window of the
-// window's thread wakes it, and a timer of that window ends a frame.
+// window's thread wakes it, and a timer of that window ends a frame. Either can be
+// refused; the hand-over copes (HandOver.h).
 #include "Backend.h"
 #include "Desktop.h"
 #include "HandOver.h"
+#include "SystemCalls.h"
 
 #include <vcl/SysUtils.h>
 
@@ -44,10 +46,11 @@ public:
     TWin32Waker(const TWin32Waker&) = delete;
     TWin32Waker& operator=(const TWin32Waker&) = delete;
 
-    void PostWakeUp() override { PostMessageW(FWindow, kWakeUp, 0, 0); }
+    // The posted-message quota of a thread's queue can be full.
+    bool PostWakeUp() override { return SystemCalls.Post.load()(FWindow, kWakeUp, 0, 0) != FALSE; }
 
-    void StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
-        SetTimer(FWindow, kFrameTimer, static_cast<UINT>(wait.count()), nullptr);
+    bool StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
+        return SystemCalls.StartTimer.load()(FWindow, kFrameTimer, static_cast<UINT>(wait.count()), nullptr) != 0;
     }
 
 private:

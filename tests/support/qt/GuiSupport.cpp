@@ -53,6 +53,10 @@ void processMessages() { QCoreApplication::processEvents(); }
 
 void inEventLoop(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 
+bool refuseWakeUps(int) { return false; }
+bool refuseFrameTimers(int) { return false; }
+int refusalsLeft() { return 0; }
+
 int screenDpi() { return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()); }
 
 double pixelRatio(const TForm* form) { return widget(form)->devicePixelRatioF(); }
