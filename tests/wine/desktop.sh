@@ -4,13 +4,37 @@
 # manager (openbox). Sourced by wine.sh, which starts it when needed; run by hand or by
 # CTest's cleanup to end it:
 #     tests/wine/desktop.sh stop <build dir>
+#
+# A program may run in a prefix of other settings instead, named by MMTIMER_WINE_VARIANT
+# (see variant_settings), on the same X server with a wine server of its own.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../program/common.sh"
 
 desktop_state() { echo "$1/wine-desktop"; }
 
+# The build's own prefix is Wine's as it comes; the variants' are beside it.
+prefix_of() { echo "$1/wine${2:+-variants/$2}"; }
+
+# The settings of a variant, one a line: key|value name|type|data. windows10-<dpi>: the
+# frame of Windows 10 and 11 (a padded border of 4 px and a caption of 22 px at 96 dpi,
+# given in twips, as Windows keeps them, so that they scale with the density) on a
+# screen of <dpi> dots per inch.
+variant_settings() {
+    case $1 in
+    windows10-[1-9]*)
+        local dpi=${1#windows10-}
+        echo 'HKCU\Control Panel\Desktop\WindowMetrics|PaddedBorderWidth|REG_SZ|-60'
+        echo 'HKCU\Control Panel\Desktop\WindowMetrics|CaptionHeight|REG_SZ|-330'
+        echo "HKCU\\Control Panel\\Desktop|LogPixels|REG_DWORD|$dpi"
+        echo "HKCC\\Software\\Fonts|LogPixels|REG_DWORD|$dpi"
+        ;;
+    *) echo "no Wine variant $1" >&2; return 1 ;;
+    esac
+}
+
 desktop_environment() {
-    export WINEPREFIX=$1/wine
+    WINEPREFIX=$(prefix_of "$1" "${MMTIMER_WINE_VARIANT:-}")
+    export WINEPREFIX
     export WINEDEBUG=-all
     # No offer to install Mono or Gecko while the prefix is made: a dialog nobody sees.
     export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -41,12 +65,12 @@ start_x() {
     wait_for 60 env DISPLAY="$(cat "$state/display")" wmctrl -m || { echo "openbox did not start" >&2; return 1; }
 }
 
-# Starts whatever of the desktop is not running; the caller holds the state's lock on
-# file descriptor 9, which what it starts must not inherit, or the lock would stay held.
+# Starts the X server and its window manager unless they run; the caller holds the
+# state's lock on file descriptor 9, which what it starts must not inherit, or the lock
+# would stay held.
 desktop_start() {
-    local build=$1 loader=$2 state
+    local build=$1 state attempt
     state=$(desktop_state "$build")
-    local attempt
     for attempt in 1 2 3; do
         desktop_alive "$state" && break
         # Now and then under load a fresh X server is not yet, or no longer, reachable
@@ -54,10 +78,22 @@ desktop_start() {
         desktop_stop "$build"
         start_x "$state" || [ "$attempt" -lt 3 ] || return 1
     done
-    export DISPLAY
-    DISPLAY=$(cat "$state/display")
+}
+
+# Makes the prefix of WINEPREFIX where it is new and starts its wine server unless it
+# runs, on the display that DISPLAY names; the caller holds the prefix's lock on file
+# descriptor 9, as for desktop_start.
+prefix_start() {
+    local loader=$1
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        # The server first, so that the programs that make the prefix share it.
+        mkdir -p "$WINEPREFIX"
+        start_server
         "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+    fi
+    if [ -n "${MMTIMER_WINE_VARIANT:-}" ] && [ ! -f "$WINEPREFIX/variant-settings" ]; then
+        start_server
+        apply_variant_settings "$loader" "$MMTIMER_WINE_VARIANT" || return 1
     fi
     # Debian's Wine 8 looks for its own fonts (Debian's fonts-wine) beside its data
     # folder, where they are not, so a new prefix has none of them and "MS Sans Serif"
@@ -66,16 +102,32 @@ desktop_start() {
     if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -e "$fonts/sserife.fon" ]; then
         for font in /usr/share/wine/fonts/*; do ln -sf "$font" "$fonts/"; done
     fi
-    # One server for the whole run; a second start finds it running and just ends.
-    setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
+    start_server
+}
+
+# One server for the whole run; a second start finds it running and just ends.
+start_server() { setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true; }
+
+# Writes a variant's settings into its prefix, and has the server save them, before
+# anything else runs there; the settings it holds are then kept beside it.
+apply_variant_settings() {
+    local loader=$1 variant=$2 settings key name type data
+    settings=$(variant_settings "$variant") || return 1
+    while IFS='|' read -r key name type data; do
+        "$loader" reg add "$key" /v "$name" /t "$type" /d "$data" /f </dev/null >/dev/null 2>&1 9>&- ||
+            { echo "cannot set $name in the prefix of $variant" >&2; return 1; }
+    done <<<"$settings"
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    /usr/lib/wine/wineserver -w 2>/dev/null || true
+    echo "$settings" >"$WINEPREFIX/variant-settings"
 }
 
 desktop_stop() {
-    local build=$1 state name
+    local build=$1 state name prefix
     state=$(desktop_state "$build")
-    if [ -d "$WINEPREFIX" ]; then
-        /usr/lib/wine/wineserver -k 2>/dev/null || true
-    fi
+    for prefix in "$(prefix_of "$build")" "$(prefix_of "$build")"-variants/*; do
+        [ -f "$prefix/system.reg" ] && WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+    done
     # Only a process that is still the one started: a pid left from an earlier desktop
     # may since have been given to another program.
     local pid program
