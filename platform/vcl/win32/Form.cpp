@@ -1,6 +1,7 @@
 // Forms on Win32: a top-level window of a class named after the form's class, its
 // controls as child windows, painted in the design's colours and font.
 #include "Backend.h"
+#include "CaptionFit.h"
 #include "Desktop.h"
 #include "Dispatch.h"
 #include "FormState.h"
@@ -13,7 +14,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
+#include <map>
 #include <utility>
 
 namespace vcl {
@@ -47,18 +50,40 @@ COLORREF ColorRef(TColor color) {
     }
 }
 
-HFONT CreateFontFor(const TFont& font, int screenDpi, int designDpi) {
-    // The desktop's own face and size where the design names none.
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;  // one is enough
+}
+
+// Whether the system has the face, or names a substitute for it. For a face it has
+// neither for, its font mapper takes any it has, which may be far wider.
+bool SystemHasFace(const wchar_t* face) {
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(query.lfFaceName, face, LF_FACESIZE - 1);
+    bool found = false;
+    const HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &query, &NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    const wchar_t substitutes[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes";
+    DWORD size = 0;
+    return found || RegGetValueW(HKEY_LOCAL_MACHINE, substitutes, query.lfFaceName, RRF_RT_REG_SZ, nullptr, nullptr,
+                                 &size) == ERROR_SUCCESS;
+}
+
+// The design's font as Windows reads it at the screen's density: lfHeight < 0 is the
+// characters' height, > 0 the cell's, as for the design's Height.
+LOGFONTW DesignedFont(const TFont& font, int screenDpi, int designDpi) {
+    // The desktop's own face and size where the design names none, and its face where
+    // the system lacks the design's, as on every desktop.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     LOGFONTW logFont = metrics.lfMessageFont;
-    if (const String name = font.Name; !name.empty()) {
-        const std::wstring face = Wide(name);
+    if (const std::wstring face = Wide(font.Name); !face.empty() && SystemHasFace(face.c_str())) {
         std::wcsncpy(logFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
         logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
     }
-    // As Windows reads it: < 0 the characters' height, > 0 the cell's.
     if (const int height = font.Height; height != 0) {
         const int pixels = FontPixels(height, screenDpi, designDpi);
         logFont.lfHeight = height < 0 ? -pixels : pixels;
@@ -70,8 +95,54 @@ HFONT CreateFontFor(const TFont& font, int screenDpi, int designDpi) {
     logFont.lfItalic = style.Contains(fsItalic);
     logFont.lfUnderline = style.Contains(fsUnderline);
     logFont.lfStrikeOut = style.Contains(fsStrikeOut);
+    return logFont;
+}
+
+// That font at another pixel height, measured as the design's is.
+HFONT CreateFontAt(LOGFONTW logFont, int pixels) {
+    logFont.lfHeight = logFont.lfHeight < 0 ? -pixels : pixels;
     return CreateFontIndirectW(&logFont);
 }
+
+// Text as the form's window draws it in the design's font at any height; a button's
+// caption has the face inside its 3-D edge and the focus rectangle within that.
+class TWin32CaptionMeasure final : public TCaptionMeasure {
+public:
+    TWin32CaptionMeasure(HWND window, const LOGFONTW& font) : FWindow(window), FFont(font), FDC(GetDC(window)) {}
+    ~TWin32CaptionMeasure() {
+        ReleaseDC(FWindow, FDC);
+        for (const auto& [pixels, font] : FFonts) DeleteObject(font);
+    }
+    TWin32CaptionMeasure(const TWin32CaptionMeasure&) = delete;
+    TWin32CaptionMeasure& operator=(const TWin32CaptionMeasure&) = delete;
+
+    TExtent CaptionRoom(const TControl& control) const override {
+        RECT room{};
+        if (const HWND window = HandleOf(control)) GetClientRect(window, &room);
+        if (dynamic_cast<const TButton*>(&control))
+            InflateRect(&room, -GetSystemMetrics(SM_CXEDGE) - 1, -GetSystemMetrics(SM_CYEDGE) - 1);
+        return {room.right - room.left, room.bottom - room.top};
+    }
+
+    TExtent TextExtent(const String& text, int pixels) const override {
+        HFONT& font = FFonts[pixels];
+        if (!font) font = CreateFontAt(FFont, pixels);
+        const HGDIOBJ previous = SelectObject(FDC, font);
+        const std::wstring wide = Wide(text);
+        SIZE extent{};
+        GetTextExtentPoint32W(FDC, wide.c_str(), static_cast<int>(wide.size()), &extent);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(FDC, &metrics);
+        SelectObject(FDC, previous);
+        return {extent.cx, metrics.tmHeight};
+    }
+
+private:
+    HWND FWindow;
+    LOGFONTW FFont;
+    HDC FDC;
+    mutable std::map<int, HFONT> FFonts;  // each height made once
+};
 
 RECT BoundsInParent(HWND window) {
     RECT bounds;
@@ -218,25 +289,32 @@ void RealiseForm(TForm& form) {
     const int screenDpi = ScreenPixelsPerInch();
     const int designDpi = form.PixelsPerInch;
 
-    const HFONT font = CreateFontFor(*form.Font, screenDpi, designDpi);
-    const HFONT oldFont = std::exchange(state.Font, font);
     state.BackColor = ColorRef(form.Color);
     state.TextColor = ColorRef(form.Font->Color);
     const HBRUSH oldBackground = std::exchange(state.Background, CreateSolidBrush(state.BackColor));
 
+    // The controls are placed first: the font is the one at which their captions fit.
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        TControl* control = form.Controls(i);
+        if (const HWND child = HandleOf(*control)) {
+            const TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
+            SetWindowPos(child, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    const LOGFONTW designed = DesignedFont(*form.Font, screenDpi, designDpi);
+    const int pixels = FittingFontPixels(form, std::abs(designed.lfHeight), TWin32CaptionMeasure(window, designed));
+    const HFONT font = CreateFontAt(designed, pixels);
+    const HFONT oldFont = std::exchange(state.Font, font);
     for (int i = 0; i < form.ControlCount(); ++i) {
         TControl* control = form.Controls(i);
         const HWND child = HandleOf(*control);
         if (!child) continue;
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
         if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize) {
             const SIZE extent = CaptionExtent(child, font);
-            bounds.Width = extent.cx;
-            bounds.Height = extent.cy;
+            SetWindowPos(child, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        SetWindowPos(child, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // Tab follows the order of the children, so that order is the tab order.
     HWND previous = HWND_TOP;
