@@ -36,6 +36,7 @@ struct TFormWindow : TControlWidget {
     COLORREF BackColor = 0;
     COLORREF TextColor = 0;
     HWND Focus = nullptr;  // the control that had the focus when the form was last active
+    int Dpi = 96;          // the density of the monitor it is on, which it is realised at
 };
 
 TFormWindow& WindowOf(const TForm& form) { return static_cast<TFormWindow&>(form.Widget()); }
@@ -243,6 +244,17 @@ bool HandleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LP
         if (focus) SetFocus(focus);
         return focus != nullptr;
     }
+    case WM_DPICHANGED: {
+        // On a monitor of another density: the design realised again at it, in the
+        // rectangle that the system suggests (grown where a control would not show whole).
+        state.Dpi = HIWORD(wParam);
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        RealiseForm(form);
+        result = 0;
+        return true;
+    }
     case WM_CLOSE:
         // The form stays and only hides, as a VCL form does; its owner destroys it.
         ShowWindow(window, SW_HIDE);
@@ -279,6 +291,7 @@ TControlWidgetPtr MakeFormWindow(TForm& form, const String& className) {
     if (!window) throw Exception("cannot make the window of " + className + ": error " + IntToStr(static_cast<int>(GetLastError())));
     // Only now: the form is not yet a TForm while its window is being made.
     Attach(*widget, window);
+    static_cast<TFormWindow&>(*widget).Dpi = WindowPixelsPerInch(window);
     return widget;
 }
 
@@ -286,7 +299,7 @@ void RealiseForm(TForm& form) {
     TFormWindow& state = WindowOf(form);
     const HWND window = state.Handle;
     if (!window) return;
-    const int screenDpi = ScreenPixelsPerInch();
+    const int dpi = state.Dpi;
     const int designDpi = form.PixelsPerInch;
 
     state.BackColor = ColorRef(form.Color);
@@ -297,12 +310,12 @@ void RealiseForm(TForm& form) {
     for (int i = 0; i < form.ControlCount(); ++i) {
         TControl* control = form.Controls(i);
         if (const HWND child = HandleOf(*control)) {
-            const TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
+            const TBounds bounds = ScaledBounds(*control, dpi, designDpi);
             SetWindowPos(child, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
-    const LOGFONTW designed = DesignedFont(*form.Font, screenDpi, designDpi);
+    const LOGFONTW designed = DesignedFont(*form.Font, dpi, designDpi);
     const int pixels = FittingFontPixels(form, std::abs(designed.lfHeight), TWin32CaptionMeasure(window, designed));
     const HFONT font = CreateFontAt(designed, pixels);
     const HFONT oldFont = std::exchange(state.Font, font);
@@ -334,7 +347,7 @@ void RealiseForm(TForm& form) {
 void PlaceFormWindow(TForm& form) {
     const HWND window = HandleOf(form);
     if (!window) return;
-    const TBounds bounds = ScaledBounds(form, ScreenPixelsPerInch(), form.PixelsPerInch);
+    const TBounds bounds = ScaledBounds(form, WindowOf(form).Dpi, form.PixelsPerInch);
     SetWindowPos(window, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height, SWP_NOZORDER | SWP_NOACTIVATE);
     GrowToShowControls(form);
 }
