@@ -145,6 +145,14 @@ private:
     mutable std::map<int, HFONT> FFonts;  // each height made once
 };
 
+// The form's colours as the system gives them now (clBtnFace and the like follow it),
+// and the brush that paints its background in them.
+void TakeColours(const TForm& form, TFormWindow& state) {
+    state.BackColor = ColorRef(form.Color);
+    state.TextColor = ColorRef(form.Font->Color);
+    if (const HBRUSH old = std::exchange(state.Background, CreateSolidBrush(state.BackColor))) DeleteObject(old);
+}
+
 RECT BoundsInParent(HWND window) {
     RECT bounds;
     GetWindowRect(window, &bounds);
@@ -255,6 +263,24 @@ bool HandleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LP
         result = 0;
         return true;
     }
+    case WM_SYSCOLORCHANGE:
+        // A high-contrast theme, say. Windows tells only top-level windows; the controls
+        // hear of it from their form.
+        TakeColours(form, state);
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        result = 0;
+        return true;
+    case WM_SETTINGCHANGE:
+        // Other frame sizes, or another face for the desktop's text, which a design
+        // without a face of its own, or with one the system lacks, shows in.
+        if (wParam == SPI_SETNONCLIENTMETRICS) {
+            SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            RealiseForm(form);
+        }
+        return false;
     case WM_CLOSE:
         // The form stays and only hides, as a VCL form does; its owner destroys it.
         ShowWindow(window, SW_HIDE);
@@ -302,9 +328,7 @@ void RealiseForm(TForm& form) {
     const int dpi = state.Dpi;
     const int designDpi = form.PixelsPerInch;
 
-    state.BackColor = ColorRef(form.Color);
-    state.TextColor = ColorRef(form.Font->Color);
-    const HBRUSH oldBackground = std::exchange(state.Background, CreateSolidBrush(state.BackColor));
+    TakeColours(form, state);
 
     // The controls are placed first: the font is the one at which their captions fit.
     for (int i = 0; i < form.ControlCount(); ++i) {
@@ -337,7 +361,6 @@ void RealiseForm(TForm& form) {
             previous = child;
         }
     if (oldFont) DeleteObject(oldFont);
-    if (oldBackground) DeleteObject(oldBackground);
     // The children too: WS_CLIPCHILDREN keeps the form's own repaint off them, and
     // WM_SETFONT above did not redraw them.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
