@@ -84,16 +84,20 @@ desktop_start() {
 # runs, on the display that DISPLAY names; the caller holds the prefix's lock on file
 # descriptor 9, as for desktop_start.
 prefix_start() {
-    local loader=$1
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        # The server first, so that the programs that make the prefix share it.
+    local build=$1 loader=$2 variant=${MMTIMER_WINE_VARIANT:-}
+    if [ ! -f "$WINEPREFIX/system.reg" ] || { [ -n "$variant" ] && [ ! -f "$WINEPREFIX/variant-settings" ]; }; then
+        # Its server first, so that the programs that make it share one, and ended once
+        # they are done, which saves the registry: its files tell that the prefix is made.
         mkdir -p "$WINEPREFIX"
         start_server
-        "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
-    fi
-    if [ -n "${MMTIMER_WINE_VARIANT:-}" ] && [ ! -f "$WINEPREFIX/variant-settings" ]; then
-        start_server
-        apply_variant_settings "$loader" "$MMTIMER_WINE_VARIANT" || return 1
+        [ -f "$WINEPREFIX/system.reg" ] || "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+        if [ -n "$variant" ]; then
+            apply_variant_settings "$loader" "$variant" || return 1
+            share_system_files "$build"
+        fi
+        /usr/lib/wine/wineserver -k 2>/dev/null || true
+        /usr/lib/wine/wineserver -w 2>/dev/null || true
+        if [ -n "$variant" ]; then variant_settings "$variant" >"$WINEPREFIX/variant-settings"; fi
     fi
     # Debian's Wine 8 looks for its own fonts (Debian's fonts-wine) beside its data
     # folder, where they are not, so a new prefix has none of them and "MS Sans Serif"
@@ -105,11 +109,28 @@ prefix_start() {
     start_server
 }
 
+# A variant's system files (about 1.2 GB of them) are the same as those of the build's
+# own prefix, file for file: where that has them, each is kept once, the prefix's own,
+# linked from both. Wine only reads them once a prefix is made. The build's prefix is
+# whole, and no other variant links to it meanwhile, under its lock.
+share_system_files() {
+    local build=$1 base folder folders=()
+    base=$(prefix_of "$build")
+    (
+        flock 8
+        [ -f "$base/system.reg" ] || exit 0
+        for folder in system32 syswow64 winsxs; do
+            [ -d "$base/drive_c/windows/$folder" ] && [ -d "$WINEPREFIX/drive_c/windows/$folder" ] &&
+                folders+=("$base/drive_c/windows/$folder" "$WINEPREFIX/drive_c/windows/$folder")
+        done
+        [ ${#folders[@]} -eq 0 ] || hardlink --ignore-time --keep-oldest --quiet "${folders[@]}" >/dev/null 2>&1 || true
+    ) 8>"$(desktop_state "$build")/lock-$(basename "$base")"
+}
+
 # One server for the whole run; a second start finds it running and just ends.
 start_server() { setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true; }
 
-# Writes a variant's settings into its prefix, and has the server save them, before
-# anything else runs there; the settings it holds are then kept beside it.
+# Writes a variant's settings into its prefix.
 apply_variant_settings() {
     local loader=$1 variant=$2 settings key name type data
     settings=$(variant_settings "$variant") || return 1
@@ -117,9 +138,6 @@ apply_variant_settings() {
         "$loader" reg add "$key" /v "$name" /t "$type" /d "$data" /f </dev/null >/dev/null 2>&1 9>&- ||
             { echo "cannot set $name in the prefix of $variant" >&2; return 1; }
     done <<<"$settings"
-    /usr/lib/wine/wineserver -k 2>/dev/null || true
-    /usr/lib/wine/wineserver -w 2>/dev/null || true
-    echo "$settings" >"$WINEPREFIX/variant-settings"
 }
 
 desktop_stop() {

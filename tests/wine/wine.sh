@@ -30,8 +30,13 @@ state=$(desktop_state "$build")
 ( flock 9; desktop_start "$build" ) 9>"$state/lock"
 DISPLAY=$(cat "$state/display")
 export DISPLAY
-# Each prefix is made on its own: a variant's need not wait for another's.
-( flock 9; prefix_start "$loader" ) 9>"$state/lock-$(basename "$WINEPREFIX")"
+# Each prefix is made on its own: a variant's need not wait for another's, only for the
+# build's own, whose system files it shares.
+if [ -n "${MMTIMER_WINE_VARIANT:-}" ]; then
+    ( WINEPREFIX=$(prefix_of "$build") MMTIMER_WINE_VARIANT='' && flock 9 && prefix_start "$build" "$loader" ) \
+        9>"$state/lock-$(basename "$(prefix_of "$build")")"
+fi
+( flock 9; prefix_start "$build" "$loader" ) 9>"$state/lock-$(basename "$WINEPREFIX")"
 
 output=$(mktemp "$state/output.XXXXXX")
 trap 'rm -f "$output"' EXIT
