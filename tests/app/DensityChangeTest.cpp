@@ -1,7 +1,8 @@
 // The window on Win32 moved to a monitor of another density, as the system tells it
 // with WM_DPICHANGED: the design realised again at that density (places, sizes and the
 // font from the design, every caption whole) in the rectangle the system suggests, and
-// what changes later realised at it too; back at the first density, all as it was.
+// what changes later realised at it too; back at the first density, all as it was. It
+// runs at every density of the Windows 10 runs too (tests/app/CMakeLists.txt).
 #include <WindowFixture.h>
 #include <Win32Support.h>
 
