@@ -144,7 +144,7 @@ desktop_stop() {
     local build=$1 state name prefix
     state=$(desktop_state "$build")
     for prefix in "$(prefix_of "$build")" "$(prefix_of "$build")"-variants/*; do
-        [ -f "$prefix/system.reg" ] && WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+        [ -d "$prefix" ] && WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
     done
     # Only a process that is still the one started: a pid left from an earlier desktop
     # may since have been given to another program.
