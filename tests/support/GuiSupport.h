@@ -133,8 +133,12 @@ Font fontOf(const TControl* control);
 // The desktop's own face for the text of windows.
 std::string desktopFace();
 
-// Whether a label's caption shows whole: its line, within the label.
+// Whether a label's caption shows whole: its line, within the label; a button's: its
+// line (without the & that marks its key), within the face inside its edges.
 ::testing::AssertionResult captionFits(const TLabel* label);
+::testing::AssertionResult captionFits(const TButton* button);
+// Whether a label's caption would show whole in its font at another pixel height.
+::testing::AssertionResult captionFitsAt(const TLabel* label, int pixels);
 
 // Whether an edit's whole text is in view at once.
 ::testing::AssertionResult wholeTextShows(const TEdit* edit);

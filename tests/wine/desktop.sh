@@ -4,13 +4,37 @@
 # manager (openbox). Sourced by wine.sh, which starts it when needed; run by hand or by
 # CTest's cleanup to end it:
 #     tests/wine/desktop.sh stop <build dir>
+#
+# A program may run in a prefix of other settings instead, named by MMTIMER_WINE_VARIANT
+# (see variant_settings), on the same X server with a wine server of its own.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../program/common.sh"
 
 desktop_state() { echo "$1/wine-desktop"; }
 
+# The build's own prefix is Wine's as it comes; the variants' are beside it.
+prefix_of() { echo "$1/wine${2:+-variants/$2}"; }
+
+# The settings of a variant, one a line: key|value name|type|data. windows10-<dpi>: the
+# frame of Windows 10 and 11 (a padded border of 4 px and a caption of 22 px at 96 dpi,
+# given in twips, as Windows keeps them, so that they scale with the density) on a
+# screen of <dpi> dots per inch.
+variant_settings() {
+    case $1 in
+    windows10-[1-9]*)
+        local dpi=${1#windows10-}
+        echo 'HKCU\Control Panel\Desktop\WindowMetrics|PaddedBorderWidth|REG_SZ|-60'
+        echo 'HKCU\Control Panel\Desktop\WindowMetrics|CaptionHeight|REG_SZ|-330'
+        echo "HKCU\\Control Panel\\Desktop|LogPixels|REG_DWORD|$dpi"
+        echo "HKCC\\Software\\Fonts|LogPixels|REG_DWORD|$dpi"
+        ;;
+    *) echo "no Wine variant $1" >&2; return 1 ;;
+    esac
+}
+
 desktop_environment() {
-    export WINEPREFIX=$1/wine
+    WINEPREFIX=$(prefix_of "$1" "${MMTIMER_WINE_VARIANT:-}")
+    export WINEPREFIX
     export WINEDEBUG=-all
     # No offer to install Mono or Gecko while the prefix is made: a dialog nobody sees.
     # No menu entries and icons in the Linux user's desktop for the shortcuts that
@@ -43,12 +67,12 @@ start_x() {
     wait_for 60 env DISPLAY="$(cat "$state/display")" wmctrl -m || { echo "openbox did not start" >&2; return 1; }
 }
 
-# Starts whatever of the desktop is not running; the caller holds the state's lock on
-# file descriptor 9, which what it starts must not inherit, or the lock would stay held.
+# Starts the X server and its window manager unless they run; the caller holds the
+# state's lock on file descriptor 9, which what it starts must not inherit, or the lock
+# would stay held.
 desktop_start() {
-    local build=$1 loader=$2 state
+    local build=$1 state attempt
     state=$(desktop_state "$build")
-    local attempt
     for attempt in 1 2 3; do
         desktop_alive "$state" && break
         # Now and then under load a fresh X server is not yet, or no longer, reachable
@@ -56,20 +80,33 @@ desktop_start() {
         desktop_stop "$build"
         start_x "$state" || [ "$attempt" -lt 3 ] || return 1
     done
-    export DISPLAY
-    DISPLAY=$(cat "$state/display")
-    prefix_prepare "$loader"
-    # One server for the whole run; a second start finds it running and just ends.
-    setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
 }
 
-# Makes the prefix if there is none yet, with the fonts that Windows programs expect.
-# The server that makes it ends with its last program: nothing of it outlives this.
-prefix_prepare() {
-    local loader=$1
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
-        timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || true
+# Makes the prefix of WINEPREFIX where it is new and starts its wine server unless it
+# runs, on the display that DISPLAY names; the caller holds the prefix's lock on file
+# descriptor 9, as for desktop_start.
+prefix_start() {
+    prefix_make "$@" || return 1
+    start_server
+}
+
+# Makes the prefix of WINEPREFIX where it is new; nothing that this starts outlives it.
+# The caller holds the prefix's lock, as for prefix_start.
+prefix_make() {
+    local build=$1 loader=$2 variant=${MMTIMER_WINE_VARIANT:-}
+    if [ ! -f "$WINEPREFIX/system.reg" ] || { [ -n "$variant" ] && [ ! -f "$WINEPREFIX/variant-settings" ]; }; then
+        # Its server first, so that the programs that make it share one, and ended once
+        # they are done, which saves the registry: its files tell that the prefix is made.
+        mkdir -p "$WINEPREFIX"
+        start_server
+        [ -f "$WINEPREFIX/system.reg" ] || "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+        if [ -n "$variant" ]; then
+            apply_variant_settings "$loader" "$variant" || return 1
+            share_system_files "$build"
+        fi
+        /usr/lib/wine/wineserver -k 2>/dev/null || true
+        /usr/lib/wine/wineserver -w 2>/dev/null || true
+        if [ -n "$variant" ]; then variant_settings "$variant" >"$WINEPREFIX/variant-settings"; fi
     fi
     # Debian's Wine 8 looks for its own fonts (Debian's fonts-wine) beside its data
     # folder, where they are not, so a new prefix has none of them and "MS Sans Serif"
@@ -80,30 +117,67 @@ prefix_prepare() {
     fi
 }
 
-# What runs in the prefix of the environment: Wine's programs and server, and the
-# desktop's X server and window manager, all started with WINEPREFIX set to it; one
-# "pid command line" a line. Nothing of another prefix, nor the scripts around them.
+# A variant's system files (about 1.2 GB of them) are the same as those of the build's
+# own prefix, file for file: where that has them, each is kept once, the prefix's own,
+# linked from both. Wine only reads them once a prefix is made. The build's prefix is
+# whole, and no other variant links to it meanwhile, under its lock.
+share_system_files() {
+    local build=$1 base folder folders=()
+    base=$(prefix_of "$build")
+    (
+        flock 8
+        [ -f "$base/system.reg" ] || exit 0
+        for folder in system32 syswow64 winsxs; do
+            [ -d "$base/drive_c/windows/$folder" ] && [ -d "$WINEPREFIX/drive_c/windows/$folder" ] &&
+                folders+=("$base/drive_c/windows/$folder" "$WINEPREFIX/drive_c/windows/$folder")
+        done
+        [ ${#folders[@]} -eq 0 ] || hardlink --ignore-time --keep-oldest --quiet "${folders[@]}" >/dev/null 2>&1 || true
+    ) 8>"$(desktop_state "$build")/lock-$(basename "$base")"
+}
+
+# One server for the whole run; a second start finds it running and just ends.
+start_server() { setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true; }
+
+# Writes a variant's settings into its prefix.
+apply_variant_settings() {
+    local loader=$1 variant=$2 settings key name type data
+    settings=$(variant_settings "$variant") || return 1
+    while IFS='|' read -r key name type data; do
+        "$loader" reg add "$key" /v "$name" /t "$type" /d "$data" /f </dev/null >/dev/null 2>&1 9>&- ||
+            { echo "cannot set $name in the prefix of $variant" >&2; return 1; }
+    done <<<"$settings"
+}
+
+# What runs in the prefix of WINEPREFIX or in one of its variants: Wine's programs and
+# servers, and the desktop's X server and window manager, all started with WINEPREFIX
+# set to one of them; one "pid command line" a line. Nothing of another build's
+# prefixes, nor the scripts around them.
 prefix_processes() {
-    local dir program
+    local dir program environment
     for dir in /proc/[0-9]*; do
         program=$(readlink "$dir/exe" 2>/dev/null) || continue
         case $program in
         /usr/lib/wine/* | */Xvfb | */openbox) ;;
         *) continue ;;
         esac
-        tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+        environment=$'\n'$(tr '\0' '\n' <"$dir/environ" 2>/dev/null)$'\n'
+        case $environment in
+        *$'\n'"WINEPREFIX=$WINEPREFIX"$'\n'* | *$'\n'"WINEPREFIX=$WINEPREFIX-variants/"*) ;;
+        *) continue ;;
+        esac
         echo "${dir#/proc/} $(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null)"
     done
 }
 
 desktop_stop() {
-    local build=$1 state name
+    local build=$1 state name prefix
     state=$(desktop_state "$build")
-    if [ -d "$WINEPREFIX" ]; then
-        /usr/lib/wine/wineserver -k 2>/dev/null || true
+    for prefix in "$(prefix_of "$build")" "$(prefix_of "$build")"-variants/*; do
+        [ -d "$prefix" ] || continue
+        WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
         # Until the server has ended, and written the registry to its files.
-        timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || true
-    fi
+        WINEPREFIX=$prefix timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || true
+    done
     # Only a process that is still the one started: a pid left from an earlier desktop
     # may since have been given to another program.
     local pid program

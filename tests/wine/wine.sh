@@ -4,7 +4,8 @@
 #     tests/wine/wine.sh <build dir> <wine loader> <program.exe> [args...]
 # Everything lives in the build folder: the Wine prefix, and one desktop for the whole
 # run (a private X server with a window manager, and a persistent wine server), which
-# the first program to need it starts. tests/wine/desktop.sh stop ends it.
+# the first program to need it starts. tests/wine/desktop.sh stop ends it. With
+# MMTIMER_WINE_VARIANT set, the program runs in that variant's prefix (desktop.sh).
 #
 # What Wine starts on the side (its server, services, explorer) must not inherit the
 # caller's output: CTest waits for every holder of a test's output pipe to go before it
@@ -34,6 +35,7 @@ run() {
     status=$?
     set -e
 }
+prefix_lock() { echo "$state/lock-$(basename "$WINEPREFIX")"; }
 
 # Listing a test program's tests, which CTest does whenever a test program is newer
 # than its list, for "ctest -N" too, needs no desktop, and no test follows that would
@@ -41,19 +43,25 @@ run() {
 # under a server that ends with it, and nothing of it is left once it has ended.
 listing=false
 for argument; do [ "$argument" = --gtest_list_tests ] && listing=true; done
-exec 9>"$state/lock"
-flock 9
 if $listing && ! desktop_alive "$state"; then
     unset DISPLAY
-    prefix_prepare "$loader"
+    exec 9>"$(prefix_lock)"
+    flock 9
+    prefix_make "$build" "$loader"
     run "$@"
     timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || true
     exec 9>&-
 else
-    $listing || desktop_start "$build" "$loader"
-    exec 9>&-
-    export DISPLAY
+    ( flock 9; desktop_start "$build" ) 9>"$state/lock"
     DISPLAY=$(cat "$state/display")
+    export DISPLAY
+    # Each prefix is made on its own: a variant's need not wait for another's, only for
+    # the build's own, whose system files it shares.
+    if [ -n "${MMTIMER_WINE_VARIANT:-}" ]; then
+        ( WINEPREFIX=$(prefix_of "$build") MMTIMER_WINE_VARIANT='' && flock 9 && prefix_start "$build" "$loader" ) \
+            9>"$state/lock-$(basename "$(prefix_of "$build")")"
+    fi
+    ( flock 9; prefix_start "$build" "$loader" ) 9>"$(prefix_lock)"
     run "$@"
 fi
 tr -d '\r' <"$output"

@@ -21,4 +21,8 @@ HWND ParkingWindow();
 // screen's own, not 96 always).
 int ScreenPixelsPerInch();
 
+// The density of the monitor that a window is on, where the system tells it per
+// monitor (Windows 10 from 1607); the screen's elsewhere.
+int WindowPixelsPerInch(HWND window);
+
 }  // namespace vcl
