@@ -14,8 +14,9 @@
 // running buffer and its cursor are shared, so the nested delivery finishes the batch
 // where the outer one stands before it takes the next, and order holds.
 //
-// The queue is the same on every desktop; how the window's thread is woken and how it
-// waits out the rest of a frame is its backend's THandOverWaker.
+// The queue is the same on every desktop; how the window's thread is woken, how it
+// waits out the rest of a frame, and what it shows only at a batch's end is its
+// backend's THandOverWaker.
 #pragma once
 
 #include <vcl/Classes.h>
@@ -38,6 +39,11 @@ public:
     virtual void PostWakeUp() = 0;
     // Window's thread: have it call THandOver::FrameEnded once the time has passed.
     virtual void StartFrameTimer(std::chrono::milliseconds wait) noexcept = 0;
+    // Window's thread: a batch of calls begins, and has ended. A call that runs an
+    // event loop may nest a batch in its own. What the calls change on the screen may
+    // wait for the end, to be shown once instead of once a call.
+    virtual void BatchBegins() noexcept {}
+    virtual void BatchEnds() noexcept {}
 };
 
 class THandOver {
