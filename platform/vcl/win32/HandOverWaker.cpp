@@ -2,6 +2,7 @@
 // window's thread wakes it, and a timer of that window ends a frame.
 #include "Backend.h"
 #include "Desktop.h"
+#include "EditWindow.h"
 #include "HandOver.h"
 
 #include <vcl/SysUtils.h>
@@ -38,8 +39,12 @@ public:
                                   GetModuleHandleW(nullptr), nullptr);
         if (!FWindow) throw Exception("cannot make the hand-over's window: error " + IntToStr(static_cast<int>(GetLastError())));
     }
-    // What is still posted to the window goes with it.
-    ~TWin32Waker() override { DestroyWindow(FWindow); }
+    // What is still posted to the window goes with it; a batch that detached the
+    // waker ends here.
+    ~TWin32Waker() override {
+        for (; FBatches > 0; --FBatches) ReleaseEditTexts();
+        DestroyWindow(FWindow);
+    }
 
     TWin32Waker(const TWin32Waker&) = delete;
     TWin32Waker& operator=(const TWin32Waker&) = delete;
@@ -50,8 +55,20 @@ public:
         SetTimer(FWindow, kFrameTimer, static_cast<UINT>(wait.count()), nullptr);
     }
 
+    // An edit's text is written once a batch, however often its calls change it.
+    void BatchBegins() noexcept override {
+        ++FBatches;
+        HoldEditTexts();
+    }
+    void BatchEnds() noexcept override {
+        if (FBatches == 0) return;  // begun before this waker was attached
+        --FBatches;
+        ReleaseEditTexts();
+    }
+
 private:
     HWND FWindow = nullptr;
+    int FBatches = 0;  // begun and not yet ended
 };
 
 }  // namespace

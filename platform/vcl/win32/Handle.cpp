@@ -64,10 +64,9 @@ void Attach(TControlWidget& widget, HWND window) {
     }
 }
 
-TControlWidgetPtr MakeChildWindow(TControl& control, const wchar_t* windowClass, DWORD style,
+TControlWidgetPtr MakeChildWindow(TControlWidgetPtr widget, const wchar_t* windowClass, DWORD style,
                                   DWORD extendedStyle) {
     Application->Initialize();  // every window of the library is made after it
-    TControlWidgetPtr widget(new TControlWidget(control));
     const HWND window = CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                                         ParkingWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) throw Exception("cannot make a window for a control: error " + IntToStr(static_cast<int>(GetLastError())));

@@ -40,10 +40,11 @@ TControl* ControlOf(HWND window);
 // Return and Escape).
 void Attach(TControlWidget& widget, HWND window);
 
-// A new child window of a standard class (EDIT, BUTTON, STATIC) for a control, on the
-// library's hidden parking window until the control is placed on a parent. Throws
-// Exception when Windows refuses it.
-TControlWidgetPtr MakeChildWindow(TControl& control, const wchar_t* windowClass, DWORD style,
+// A new child window of a standard class (EDIT, BUTTON, STATIC) for a control's widget
+// (of its kind: a TControlWidget, or what derives from it), on the library's hidden
+// parking window until the control is placed on a parent. Throws Exception when
+// Windows refuses it.
+TControlWidgetPtr MakeChildWindow(TControlWidgetPtr widget, const wchar_t* windowClass, DWORD style,
                                   DWORD extendedStyle = 0);
 
 // UTF-8 to UTF-16 and back, for the W functions.
