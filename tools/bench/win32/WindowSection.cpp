@@ -10,9 +10,11 @@
 // program's CPU is GetProcessTimes'.
 //
 // The counter cannot be set against the ticks that winmm delivered, which only the
-// program sees: it is set against the ticks due between "Enable" and "Disable" on the
-// timer's schedule (winmm's does not drift), give or take the two ticks that Wine's
-// spread of about a millisecond may move across either end.
+// program sees (the window's tests count them in the process, on the real winmm): it
+// is set against the ticks due between "Enable" and "Disable" on the timer's schedule,
+// give or take the two that Wine's spread of about a millisecond may move across
+// either end. Fewer mean that winmm delivered fewer (its thread starts with the event
+// and runs in the normal class, late under load) or that increments were lost.
 #include "Sections.h"
 
 #include <windows.h>
@@ -315,7 +317,10 @@ std::string drive(const PROCESS_INFORMATION& started, const std::string& mark, c
         std::cout << "together         " << percent(sum(before), sum(after), measured) << "\n";
     }
     std::cout << "counter " << counted << ", ticks due " << least << " to " << most << ": counter "
-              << (counted >= least && counted <= most ? "within the ticks due" : "OUTSIDE THE TICKS DUE") << "\n";
+              << (counted < least   ? "BELOW the ticks due"
+                  : counted > most ? "ABOVE the ticks due"
+                                   : "within the ticks due")
+              << "\n";
     return {};
 }
 
