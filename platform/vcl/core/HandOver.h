@@ -35,7 +35,8 @@ class THandOverWaker {
 public:
     virtual ~THandOverWaker() = default;
     // Any thread, with the queue's lock held: have the window's thread call
-    // THandOver::WokenUp soon. Must not block.
+    // THandOver::WokenUp soon (or FrameEnded, where a frame timer of its own is about
+    // to end a frame anyway). Must not block.
     virtual void PostWakeUp() = 0;
     // Window's thread: have it call THandOver::FrameEnded once the time has passed.
     virtual void StartFrameTimer(std::chrono::milliseconds wait) noexcept = 0;
