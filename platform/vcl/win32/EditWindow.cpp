@@ -1,5 +1,7 @@
 #include "EditWindow.h"
 
+#include <vcl/SysUtils.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -67,6 +69,8 @@ TControlWidgetPtr MakeEditWindow(TControl& control, DWORD style, DWORD extendedS
     TControlWidgetPtr widget = MakeChildWindow(TControlWidgetPtr(new TEditWindow(control)), L"EDIT", style, extendedStyle);
     const auto own = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(widget->Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WrappedEditProcedure)));
+    // Unwrapped, the copy would never learn what the user types.
+    if (!own) throw Exception("cannot wrap an edit's window: error " + IntToStr(static_cast<int>(GetLastError())));
     if (!editProcedure) editProcedure = own;
     return widget;
 }

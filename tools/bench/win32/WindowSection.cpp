@@ -146,24 +146,26 @@ struct TheWindow {
     HWND form = nullptr, counter = nullptr, delay = nullptr, enable = nullptr, disable = nullptr;
 };
 
+struct FormSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK matchForm(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<FormSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t title[16] = {};
+    GetWindowTextW(window, title, 16);
+    if (owner != search.process || !IsWindowVisible(window) || std::wstring(title) != L"Form1") return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 HWND formOf(DWORD process) {
-    struct Search {
-        DWORD process;
-        HWND found;
-    } looking{process, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& search = *reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t title[16] = {};
-            GetWindowTextW(window, title, 16);
-            if (owner != search.process || !IsWindowVisible(window) || std::wstring(title) != L"Form1") return TRUE;
-            search.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&looking));
-    return looking.found;
+    FormSearch search{process, nullptr};
+    EnumWindows(&matchForm, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // The fields from the top down (counter, delay, resolution), the buttons by caption.
