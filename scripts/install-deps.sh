@@ -13,13 +13,16 @@ MMTIMER_RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-way
 # preset needs clang with its libFuzzer runtime, and llvm's symbolizer puts names in its
 # reports; the Windows presets cross-build with mingw-w64's -posix compilers (GoogleTest
 # from the googletest sources) and test under Wine, with the design's font from Wine's
-# fonts (among the packages to run); the benchmark's smoke test draws its plot with gnuplot. 32-bit Wine (wine32)
+# fonts (among the packages to run), and draw the program's Windows icon from its SVG
+# at build time (rsvg-convert from librsvg2-bin, icotool from icoutils, whose wrestool
+# the tests read the built program's resources with); the benchmark's smoke test draws
+# its plot with gnuplot. 32-bit Wine (wine32)
 # is left out: it needs the i386 architecture, which would upgrade much of the system.
 MMTIMER_TEST_PACKAGES=("${MMTIMER_RUN_PACKAGES[@]}" libgtest-dev googletest gnuplot-nox
     xvfb openbox xdotool wmctrl x11-apps x11-utils desktop-file-utils dpkg-dev appstream lintian
     weston libweston-10-dev pkgconf dbus-daemon at-spi2-core libglib2.0-bin procps
     clang libclang-rt-dev llvm
-    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64)
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 librsvg2-bin icoutils)
 
 install_missing_packages() {
     local missing=() package

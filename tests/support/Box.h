@@ -15,6 +15,8 @@ struct Box {
     std::string caption;
     UINT type = MB_OK;
     HWND owner = nullptr;  // the window it belonged to, where the support sees it (Win32)
+    HWND window = nullptr;     // the box itself, and whether its owner took input while it
+    bool ownerEnabled = true;  // showed, where the support sees them (Win32)
 
     // What the box says; whom it belongs to is test::belongsTo's (GuiSupport.h).
     bool operator==(const Box& other) const {

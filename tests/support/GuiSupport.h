@@ -133,8 +133,12 @@ Font fontOf(const TControl* control);
 // The desktop's own face for the text of windows.
 std::string desktopFace();
 
-// Whether a label's caption shows whole: its line, within the label.
+// Whether a label's caption shows whole: its line, within the label; a button's: its
+// line (without the & that marks its key), within the face inside its edges.
 ::testing::AssertionResult captionFits(const TLabel* label);
+::testing::AssertionResult captionFits(const TButton* button);
+// Whether a label's caption would show whole in its font at another pixel height.
+::testing::AssertionResult captionFitsAt(const TLabel* label, int pixels);
 
 // Whether an edit's whole text is in view at once.
 ::testing::AssertionResult wholeTextShows(const TEdit* edit);
@@ -168,6 +172,16 @@ void pressKey(Key key);
 // Characters typed into a control, behind its text, as the user types after clicking
 // at its end; the control needs no focus for it.
 void typeInto(const TControl* control, const std::string& text);
+
+// --- The system refusing ----------------------------------------------------------
+
+// From now on the next `count` wake-ups of the hand-over's waker, or its frame timers,
+// are refused, as the system may refuse them (a full message queue, no timer left);
+// false where the backend's never are (Qt's). A count of 0 refuses no more.
+bool refuseWakeUps(int count);
+bool refuseFrameTimers(int count);
+// How many of those refusals have not been made yet.
+int refusalsLeft();
 
 // --- The fixture of every test of forms -------------------------------------------
 

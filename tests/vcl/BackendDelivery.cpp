@@ -25,6 +25,8 @@ std::optional<BackendFixture> fixture;
 void startDelivery() { fixture.emplace().start(); }
 
 void stopDelivery() {
+    refuseWakeUps(0);
+    refuseFrameTimers(0);
     fixture->stop();
     fixture.reset();
 }

@@ -17,6 +17,13 @@ void stopDelivery();
 // Handles what has been posted to this thread so far, as its event loop would.
 void handlePosted();
 
+// From now on the next `count` wake-ups, or frame timers, are refused, as the system
+// may refuse them; false where this delivery's never are (Qt's). The stop refuses no more.
+bool refuseWakeUps(int count);
+bool refuseFrameTimers(int count);
+// How many of those refusals have not been made yet.
+int refusalsLeft();
+
 // The texts of the boxes shown since the last take, oldest first.
 std::vector<std::string> takeBoxTexts();
 

@@ -1,5 +1,6 @@
 // TThread::Queue: calls from another thread reach the window's thread, all of them,
-// in order, coalesced into few wake-ups; calls for destroyed components never run.
+// in order, coalesced into few wake-ups; calls for destroyed components never run;
+// a wake-up or a frame timer that the system refuses gets nothing stuck.
 // The same tests run on a waker of the tests' own, without a desktop, and on each
 // backend's waker (HandOverDelivery.h).
 #include "HandOver.h"
@@ -131,6 +132,35 @@ TEST_F(HandOverTest, CallsAfterAStreamStopsAndAfterQuietFramesArrive) {
         ++expected;
         ASSERT_TRUE(waitFor([&] { return recorder.Log->size() == expected; })) << "round " << round;
     }
+}
+
+TEST_F(HandOverTest, ARefusedWakeUpLeavesTheHandOverAbleToPostAgain) {
+    if (!test::refuseWakeUps(1)) GTEST_SKIP() << "this desktop refuses no wake-up";
+    TRecorder recorder(nullptr);
+    const auto wakeUps = vcl::THandOver::Instance().WakeUps();
+    std::thread([&] { TThread::Queue<&TRecorder::A>(&recorder); }).join();
+    ASSERT_EQ(test::refusalsLeft(), 0) << "the call asked for no wake-up";
+    EXPECT_EQ(vcl::THandOver::Instance().WakeUps(), wakeUps) << "a refused wake-up counted as on its way";
+
+    // The next call posts again, and brings the first with it.
+    std::thread([&] { TThread::Queue<&TRecorder::B>(&recorder); }).join();
+    ASSERT_TRUE(waitFor([&] { return recorder.Log->size() == 2; }));
+    EXPECT_EQ(*recorder.Log, (std::vector<int>{0, 1}));
+}
+
+// A call right after a delivery waits for the frame's end on the frame timer; when the
+// system refuses the timer, the call is delivered at once. Rounds of a delivery and a
+// call right after it, until the timer was refused once.
+TEST_F(HandOverTest, ARefusedFrameTimerDeliversAtOnce) {
+    if (!test::refuseFrameTimers(1)) GTEST_SKIP() << "this desktop refuses no timer";
+    TRecorder recorder(nullptr);
+    for (std::size_t round = 0; round < 100 && test::refusalsLeft() > 0; ++round) {
+        std::thread([&] { TThread::Queue<&TRecorder::A>(&recorder); }).join();
+        ASSERT_TRUE(waitFor([&] { return recorder.Log->size() == 2 * round + 1; }));
+        std::thread([&] { TThread::Queue<&TRecorder::B>(&recorder); }).join();
+        ASSERT_TRUE(waitFor([&] { return recorder.Log->size() == 2 * round + 2; })) << "stuck in round " << round;
+    }
+    EXPECT_EQ(test::refusalsLeft(), 0) << "no call came within a frame of its delivery";
 }
 
 TEST_F(HandOverTest, CheckSynchronizeRunsWhatIsQueuedAtOnce) {

@@ -16,16 +16,32 @@ namespace {
 
 using Clock = vcl::THandOver::Clock;
 
+// Takes one of the refusals left, if there is one.
+bool takeOne(std::atomic<int>& left) {
+    int count = left.load();
+    while (count > 0 && !left.compare_exchange_weak(count, count - 1)) {}
+    return count > 0;
+}
+
 class TestWaker : public vcl::THandOverWaker {
 public:
     // Any thread, with the queue's lock held.
-    void PostWakeUp() override { posted_.store(true); }
+    bool PostWakeUp() override {
+        if (takeOne(refusedWakeUps_)) return false;
+        posted_.store(true);
+        return true;
+    }
 
     // The test's thread.
-    void StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
+    bool StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
+        if (takeOne(refusedFrameTimers_)) return false;
         frameEnds_ = Clock::now() + wait;
         frameTimer_ = true;
+        return true;
     }
+
+    std::atomic<int> refusedWakeUps_{0};
+    std::atomic<int> refusedFrameTimers_{0};
 
     // The test's thread: the wake-up, if one was posted, then the frame's end, if due.
     void handlePosted() {
@@ -70,6 +86,18 @@ void stopDelivery() {
 }
 
 void handlePosted() { waker->handlePosted(); }
+
+bool refuseWakeUps(int count) {
+    waker->refusedWakeUps_ = count;
+    return true;
+}
+
+bool refuseFrameTimers(int count) {
+    waker->refusedFrameTimers_ = count;
+    return true;
+}
+
+int refusalsLeft() { return waker->refusedWakeUps_ + waker->refusedFrameTimers_; }
 
 std::vector<std::string> takeBoxTexts() {
     const std::lock_guard lock(boxesLock);

@@ -31,7 +31,7 @@ tr -d '\r' <"$licence" | cmp -s - "$(dirname "$0")/../../LICENSE" || fail "LICEN
 dlls=$("$objdump" -p "$scratch/unpacked/$folder/mmtimer.exe" | sed -n 's/^\tDLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
 for dll in $dlls; do
     case $dll in
-    KERNEL32.DLL | USER32.DLL | GDI32.DLL | WINMM.DLL | MSVCRT.DLL) ;;
+    KERNEL32.DLL | USER32.DLL | GDI32.DLL | COMCTL32.DLL | ADVAPI32.DLL | WINMM.DLL | MSVCRT.DLL) ;;
     *) fail "mmtimer.exe needs $dll" ;;
     esac
 done

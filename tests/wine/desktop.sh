@@ -4,13 +4,37 @@
 # manager (openbox). Sourced by wine.sh, which starts it when needed; run by hand or by
 # CTest's cleanup to end it:
 #     tests/wine/desktop.sh stop <build dir>
+#
+# A program may run in a prefix of other settings instead, named by MMTIMER_WINE_VARIANT
+# (see variant_settings), on the same X server with a wine server of its own.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../program/common.sh"
 
 desktop_state() { echo "$1/wine-desktop"; }
 
+# The build's own prefix is Wine's as it comes; the variants' are beside it.
+prefix_of() { echo "$1/wine${2:+-variants/$2}"; }
+
+# The settings of a variant, one a line: key|value name|type|data. windows10-<dpi>: the
+# frame of Windows 10 and 11 (a padded border of 4 px and a caption of 22 px at 96 dpi,
+# given in twips, as Windows keeps them, so that they scale with the density) on a
+# screen of <dpi> dots per inch.
+variant_settings() {
+    case $1 in
+    windows10-[1-9]*)
+        local dpi=${1#windows10-}
+        echo 'HKCU\Control Panel\Desktop\WindowMetrics|PaddedBorderWidth|REG_SZ|-60'
+        echo 'HKCU\Control Panel\Desktop\WindowMetrics|CaptionHeight|REG_SZ|-330'
+        echo "HKCU\\Control Panel\\Desktop|LogPixels|REG_DWORD|$dpi"
+        echo "HKCC\\Software\\Fonts|LogPixels|REG_DWORD|$dpi"
+        ;;
+    *) echo "no Wine variant $1" >&2; return 1 ;;
+    esac
+}
+
 desktop_environment() {
-    export WINEPREFIX=$1/wine
+    WINEPREFIX=$(prefix_of "$1" "${MMTIMER_WINE_VARIANT:-}")
+    export WINEPREFIX
     export WINEDEBUG=-all
     # No offer to install Mono or Gecko while the prefix is made: a dialog nobody sees.
     export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -41,12 +65,12 @@ start_x() {
     wait_for 60 env DISPLAY="$(cat "$state/display")" wmctrl -m || { echo "openbox did not start" >&2; return 1; }
 }
 
-# Starts whatever of the desktop is not running; the caller holds the state's lock on
-# file descriptor 9, which what it starts must not inherit, or the lock would stay held.
+# Starts the X server and its window manager unless they run; the caller holds the
+# state's lock on file descriptor 9, which what it starts must not inherit, or the lock
+# would stay held.
 desktop_start() {
-    local build=$1 loader=$2 state
+    local build=$1 state attempt
     state=$(desktop_state "$build")
-    local attempt
     for attempt in 1 2 3; do
         desktop_alive "$state" && break
         # Now and then under load a fresh X server is not yet, or no longer, reachable
@@ -54,10 +78,26 @@ desktop_start() {
         desktop_stop "$build"
         start_x "$state" || [ "$attempt" -lt 3 ] || return 1
     done
-    export DISPLAY
-    DISPLAY=$(cat "$state/display")
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+}
+
+# Makes the prefix of WINEPREFIX where it is new and starts its wine server unless it
+# runs, on the display that DISPLAY names; the caller holds the prefix's lock on file
+# descriptor 9, as for desktop_start.
+prefix_start() {
+    local build=$1 loader=$2 variant=${MMTIMER_WINE_VARIANT:-}
+    if [ ! -f "$WINEPREFIX/system.reg" ] || { [ -n "$variant" ] && [ ! -f "$WINEPREFIX/variant-settings" ]; }; then
+        # Its server first, so that the programs that make it share one, and ended once
+        # they are done, which saves the registry: its files tell that the prefix is made.
+        mkdir -p "$WINEPREFIX"
+        start_server
+        [ -f "$WINEPREFIX/system.reg" ] || "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+        if [ -n "$variant" ]; then
+            apply_variant_settings "$loader" "$variant" || return 1
+            share_system_files "$build"
+        fi
+        /usr/lib/wine/wineserver -k 2>/dev/null || true
+        /usr/lib/wine/wineserver -w 2>/dev/null || true
+        if [ -n "$variant" ]; then variant_settings "$variant" >"$WINEPREFIX/variant-settings"; fi
     fi
     # Debian's Wine 8 looks for its own fonts (Debian's fonts-wine) beside its data
     # folder, where they are not, so a new prefix has none of them and "MS Sans Serif"
@@ -66,16 +106,46 @@ desktop_start() {
     if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -e "$fonts/sserife.fon" ]; then
         for font in /usr/share/wine/fonts/*; do ln -sf "$font" "$fonts/"; done
     fi
-    # One server for the whole run; a second start finds it running and just ends.
-    setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
+    start_server
+}
+
+# A variant's system files (about 1.2 GB of them) are the same as those of the build's
+# own prefix, file for file: where that has them, each is kept once, the prefix's own,
+# linked from both. Wine only reads them once a prefix is made. The build's prefix is
+# whole, and no other variant links to it meanwhile, under its lock.
+share_system_files() {
+    local build=$1 base folder folders=()
+    base=$(prefix_of "$build")
+    (
+        flock 8
+        [ -f "$base/system.reg" ] || exit 0
+        for folder in system32 syswow64 winsxs; do
+            [ -d "$base/drive_c/windows/$folder" ] && [ -d "$WINEPREFIX/drive_c/windows/$folder" ] &&
+                folders+=("$base/drive_c/windows/$folder" "$WINEPREFIX/drive_c/windows/$folder")
+        done
+        [ ${#folders[@]} -eq 0 ] || hardlink --ignore-time --keep-oldest --quiet "${folders[@]}" >/dev/null 2>&1 || true
+    ) 8>"$(desktop_state "$build")/lock-$(basename "$base")"
+}
+
+# One server for the whole run; a second start finds it running and just ends.
+start_server() { setsid /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 9>&- || true; }
+
+# Writes a variant's settings into its prefix.
+apply_variant_settings() {
+    local loader=$1 variant=$2 settings key name type data
+    settings=$(variant_settings "$variant") || return 1
+    while IFS='|' read -r key name type data; do
+        "$loader" reg add "$key" /v "$name" /t "$type" /d "$data" /f </dev/null >/dev/null 2>&1 9>&- ||
+            { echo "cannot set $name in the prefix of $variant" >&2; return 1; }
+    done <<<"$settings"
 }
 
 desktop_stop() {
-    local build=$1 state name
+    local build=$1 state name prefix
     state=$(desktop_state "$build")
-    if [ -d "$WINEPREFIX" ]; then
-        /usr/lib/wine/wineserver -k 2>/dev/null || true
-    fi
+    for prefix in "$(prefix_of "$build")" "$(prefix_of "$build")"-variants/*; do
+        [ -d "$prefix" ] && WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+    done
     # Only a process that is still the one started: a pid left from an earlier desktop
     # may since have been given to another program.
     local pid program

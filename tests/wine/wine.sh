@@ -4,7 +4,8 @@
 #     tests/wine/wine.sh <build dir> <wine loader> <program.exe> [args...]
 # Everything lives in the build folder: the Wine prefix, and one desktop for the whole
 # run (a private X server with a window manager, and a persistent wine server), which
-# the first program to need it starts. tests/wine/desktop.sh stop ends it.
+# the first program to need it starts. tests/wine/desktop.sh stop ends it. With
+# MMTIMER_WINE_VARIANT set, the program runs in that variant's prefix (desktop.sh).
 #
 # What Wine starts on the side (its server, services, explorer) must not inherit the
 # caller's output: CTest waits for every holder of a test's output pipe to go before it
@@ -25,11 +26,19 @@ fi
 
 source "$(dirname "$0")/desktop.sh"
 desktop_environment "$build"
-( flock 9; desktop_start "$build" "$loader" ) 9>"$(desktop_state "$build")/lock"
-DISPLAY=$(cat "$(desktop_state "$build")/display")
+state=$(desktop_state "$build")
+( flock 9; desktop_start "$build" ) 9>"$state/lock"
+DISPLAY=$(cat "$state/display")
 export DISPLAY
+# Each prefix is made on its own: a variant's need not wait for another's, only for the
+# build's own, whose system files it shares.
+if [ -n "${MMTIMER_WINE_VARIANT:-}" ]; then
+    ( WINEPREFIX=$(prefix_of "$build") MMTIMER_WINE_VARIANT='' && flock 9 && prefix_start "$build" "$loader" ) \
+        9>"$state/lock-$(basename "$(prefix_of "$build")")"
+fi
+( flock 9; prefix_start "$build" "$loader" ) 9>"$state/lock-$(basename "$WINEPREFIX")"
 
-output=$(mktemp "$(desktop_state "$build")/output.XXXXXX")
+output=$(mktemp "$state/output.XXXXXX")
 trap 'rm -f "$output"' EXIT
 set +e
 "$loader" "$@" </dev/null >"$output" 2>&1

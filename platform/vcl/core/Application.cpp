@@ -1,12 +1,11 @@
 // The application object and its exception box, which need no desktop: the box is
-// MessageBoxA's, which shows on the desktop once the application has started there.
-// Its life on the desktop is in ApplicationLife.cpp.
+// the system's (SystemBox.h), which shows on the desktop once the application has
+// started there. Its life on the desktop is in ApplicationLife.cpp.
 #include "ApplicationText.h"
 #include "ProgramPath.h"
+#include "SystemBox.h"
 
 #include <vcl/Forms.h>
-
-#include <windows.h>
 
 // Never destroyed, so that it is there for whatever runs late; its teardown at the
 // program's end destroys the forms while their desktop still exists.
@@ -17,7 +16,7 @@ TApplication::TApplication() : TComponent(nullptr) {}
 void TApplication::ShowException(Exception* E) {
     const String text = vcl::ExceptionBoxText(E ? E->Message : String());
     const String title = Title;
-    MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    vcl::ShowSystemBox(text, title, MB_OK | MB_ICONERROR);
 }
 
 String TApplication::GetTitle() const {

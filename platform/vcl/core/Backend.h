@@ -37,7 +37,8 @@ void TakeOverBoxes(bool take);
 // perhaps not).
 void AtProgramEnd(void (*tearDown)());
 
-// Handles the desktop's events until the main form closes.
+// Handles the desktop's events until the main form closes. Throws Exception where the
+// loop cannot go on.
 void RunEventLoop();
 
 // The hand-over's waker, made on the window's thread, whose event loop it posts to.

@@ -17,9 +17,9 @@ THandOver& THandOver::Instance() {
 
 void THandOver::PostWakeUp() {
     if (!FWaker || FWakeUpPosted) return;  // Attach posts one; one on its way is enough
+    if (!FWaker->PostWakeUp()) return;     // refused: the next call tries again
     FWakeUpPosted = true;
     FWakeUps.fetch_add(1, std::memory_order_relaxed);
-    FWaker->PostWakeUp();
 }
 
 void THandOver::Queue(TComponent* component, Call call) {
@@ -65,8 +65,8 @@ void THandOver::WokenUp() noexcept {
         // FWaker changes only on this thread: no lock, which would hold up every
         // producer while the timer starts.
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(FNextDelivery - now);
-        if (FWaker) FWaker->StartFrameTimer(wait);
-        return;
+        if (FWaker && FWaker->StartFrameTimer(wait)) return;
+        // No timer to wait with: at once, rather than never.
     }
     Deliver();
 }

@@ -14,6 +14,11 @@
 // running buffer and its cursor are shared, so the nested delivery finishes the batch
 // where the outer one stands before it takes the next, and order holds.
 //
+// A wake-up or a frame timer that the system refuses (a full message queue, no timer
+// left) gets the hand-over stuck in no way: a refused wake-up leaves nothing marked as
+// on its way, so the next call posts again and brings the earlier ones with it; a
+// refused frame timer delivers at once instead.
+//
 // The queue is the same on every desktop; how the window's thread is woken, how it
 // waits out the rest of a frame, and what it shows only at a batch's end is its
 // backend's THandOverWaker.
@@ -36,10 +41,12 @@ public:
     virtual ~THandOverWaker() = default;
     // Any thread, with the queue's lock held: have the window's thread call
     // THandOver::WokenUp soon (or FrameEnded, where a frame timer of its own is about
-    // to end a frame anyway). Must not block.
-    virtual void PostWakeUp() = 0;
+    // to end a frame anyway). Must not block. False: the system refused, nothing is on
+    // its way.
+    virtual bool PostWakeUp() = 0;
     // Window's thread: have it call THandOver::FrameEnded once the time has passed.
-    virtual void StartFrameTimer(std::chrono::milliseconds wait) noexcept = 0;
+    // False: the system refused, no call will come.
+    virtual bool StartFrameTimer(std::chrono::milliseconds wait) noexcept = 0;
     // Window's thread: a batch of calls begins, and has ended. A call that runs an
     // event loop may nest a batch in its own. What the calls change on the screen may
     // wait for the end, to be shown once instead of once a call.
@@ -67,7 +74,7 @@ public:
     // Runs every call queued so far, now, whatever the pacing. Window's thread only.
     void DeliverNow();
 
-    // Wake-ups posted so far, for tests of the coalescing.
+    // Wake-ups posted so far (refused ones not counted), for tests of the coalescing.
     std::uint64_t WakeUps() const { return FWakeUps.load(); }
 
     // Window's thread: the waker's wake-up arrived, or its frame timer ran out. Each

@@ -1,4 +1,5 @@
 #include "FormFont.h"
+#include "CaptionFit.h"
 #include "ControlWidget.h"
 #include "Layout.h"
 
@@ -10,7 +11,10 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -39,24 +43,46 @@ bool HaveFace(const QString& family) {
     return false;
 }
 
-// The caption shows whole when its advance, and any ink before its start, fit the
-// label's width, and a line fits its height.
-bool CaptionFits(const QLabel& label, const QFontMetrics& metrics) {
-    const QString caption = label.text();
-    if (caption.isEmpty()) return true;
-    const QRect box = label.contentsRect();
-    const int inkBefore = std::max(0, -metrics.boundingRect(caption).left());
-    return metrics.horizontalAdvance(caption) + inkBefore <= box.width() && metrics.height() <= box.height();
-}
+// A caption's width is its advance and any ink before its start; its height a line's.
+class TQtCaptionMeasure final : public TCaptionMeasure {
+public:
+    // The font at the design's height, and the one to take at any other.
+    TQtCaptionMeasure(const QFont& designed, const QFont& smaller) : FDesigned(designed), FSmaller(smaller) {}
 
-bool EveryCaptionFits(const TForm& form, const QFont& font) {
-    const QFontMetrics metrics(font);
-    for (int i = 0; i < form.ControlCount(); ++i)
-        if (const auto* label = dynamic_cast<const TLabel*>(form.Controls(i)); label && !label->AutoSize)
-            if (const QLabel* widget = WidgetAs<QLabel>(*label); widget && !CaptionFits(*widget, metrics))
-                return false;
-    return true;
-}
+    TExtent CaptionRoom(const TControl& control) const override {
+        const QWidget* widget = WidgetOf(control);
+        if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            return {contents.width(), contents.height()};
+        }
+        const QRect room = widget ? widget->contentsRect() : QRect();
+        return {room.width(), room.height()};
+    }
+
+    TExtent TextExtent(const String& text, int pixels) const override {
+        const QFontMetrics metrics(FontAt(pixels));
+        const QString caption = QString::fromStdString(text);
+        const int inkBefore = std::max(0, -metrics.boundingRect(caption).left());
+        return {metrics.horizontalAdvance(caption) + inkBefore, metrics.height()};
+    }
+
+    QFont FontAt(int pixels) const {
+        if (pixels == DesignedPixels()) return FDesigned;
+        QFont font = FSmaller;
+        font.setPixelSize(pixels);
+        return font;
+    }
+
+    int DesignedPixels() const {
+        return FDesigned.pixelSize() > 0 ? FDesigned.pixelSize() : QFontInfo(FDesigned).pixelSize();
+    }
+
+private:
+    QFont FDesigned, FSmaller;
+};
 
 // A bitmap face holds glyphs of device pixels, at the sizes it has; where Qt scales
 // the screen's pixels they come out that much smaller, spaced as if they were not.
@@ -80,16 +106,11 @@ QFont FormFont(const TForm& form, int screenDpi) {
     const QString standIn = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     if (const QString family = QString::fromStdString(design.Name); !family.isEmpty())
         face.setFamilies({HaveFace(family) && FaceServes(family) ? family : standIn});
-    if (EveryCaptionFits(form, face)) return face;
-
+    // A face that does not scale has only the sizes it has: smaller, the general one.
     QFont smaller = face;
     if (!QFontDatabase::isSmoothlyScalable(QFontInfo(face).family())) smaller.setFamilies({standIn});
-    const int designed = face.pixelSize() > 0 ? face.pixelSize() : QFontInfo(face).pixelSize();
-    for (int pixels = designed - 1; pixels > 0 && 4 * pixels >= 3 * designed; --pixels) {
-        smaller.setPixelSize(pixels);
-        if (EveryCaptionFits(form, smaller)) return smaller;
-    }
-    return face;
+    const TQtCaptionMeasure measure(face, smaller);
+    return measure.FontAt(FittingFontPixels(form, measure.DesignedPixels(), measure));
 }
 
 }  // namespace vcl

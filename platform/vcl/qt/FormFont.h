@@ -11,12 +11,10 @@ namespace vcl {
 // PixelsPerInch (the desktop's size for Height 0) and its style. A face that the
 // desktop lacks is loaded from a free copy where one is known (Debian's fonts-wine
 // carries "MS Sans Serif"); where it is still missing, or is a bitmap face on a
-// screen whose pixels Qt scales, the desktop's general face stands in. Where the face
-// would cut a label's caption, a smaller size is taken: the largest, down to three
-// quarters of the design's, at which every caption shows whole, in the general face
-// where the face does not scale (a bitmap face has the sizes it has). A design whose
-// captions fit at none of them keeps the face at its size. The labels are measured
-// as they are placed now.
+// screen whose pixels Qt scales, the desktop's general face stands in. Its size is
+// the one at which every caption shows whole (CaptionFit.h), in the general face
+// below the design's size where the face does not scale (a bitmap face has the sizes
+// it has). The captions are measured where their controls are placed now.
 QFont FormFont(const TForm& form, int screenDpi);
 
 }  // namespace vcl

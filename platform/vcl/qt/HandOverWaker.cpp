@@ -21,11 +21,15 @@ public:
         QObject::connect(&FFrameTimer, &QTimer::timeout, this, [] { THandOver::Instance().FrameEnded(); });
     }
 
-    // Qt takes posted events for a destroyed receiver back itself.
-    void PostWakeUp() override { QCoreApplication::postEvent(this, new QEvent(kWakeUp)); }
+    // Qt takes posted events for a destroyed receiver back itself; it refuses none.
+    bool PostWakeUp() override {
+        QCoreApplication::postEvent(this, new QEvent(kWakeUp));
+        return true;
+    }
 
-    void StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
+    bool StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
         FFrameTimer.start(static_cast<int>(wait.count()));
+        return true;
     }
 
     bool event(QEvent* event) override {

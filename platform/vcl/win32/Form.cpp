@@ -1,6 +1,7 @@
 // Forms on Win32: a top-level window of a class named after the form's class, its
 // controls as child windows, painted in the design's colours and font.
 #include "Backend.h"
+#include "CaptionFit.h"
 #include "Desktop.h"
 #include "Dispatch.h"
 #include "FormState.h"
@@ -13,7 +14,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
+#include <map>
 #include <utility>
 
 namespace vcl {
@@ -33,6 +36,7 @@ struct TFormWindow : TControlWidget {
     COLORREF BackColor = 0;
     COLORREF TextColor = 0;
     HWND Focus = nullptr;  // the control that had the focus when the form was last active
+    int Dpi = 96;          // the density of the monitor it is on, which it is realised at
 };
 
 TFormWindow& WindowOf(const TForm& form) { return static_cast<TFormWindow&>(form.Widget()); }
@@ -47,18 +51,40 @@ COLORREF ColorRef(TColor color) {
     }
 }
 
-HFONT CreateFontFor(const TFont& font, int screenDpi, int designDpi) {
-    // The desktop's own face and size where the design names none.
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;  // one is enough
+}
+
+// Whether the system has the face, or names a substitute for it. For a face it has
+// neither for, its font mapper takes any it has, which may be far wider.
+bool SystemHasFace(const wchar_t* face) {
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(query.lfFaceName, face, LF_FACESIZE - 1);
+    bool found = false;
+    const HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &query, &NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    const wchar_t substitutes[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes";
+    DWORD size = 0;
+    return found || RegGetValueW(HKEY_LOCAL_MACHINE, substitutes, query.lfFaceName, RRF_RT_REG_SZ, nullptr, nullptr,
+                                 &size) == ERROR_SUCCESS;
+}
+
+// The design's font as Windows reads it at the screen's density: lfHeight < 0 is the
+// characters' height, > 0 the cell's, as for the design's Height.
+LOGFONTW DesignedFont(const TFont& font, int screenDpi, int designDpi) {
+    // The desktop's own face and size where the design names none, and its face where
+    // the system lacks the design's, as on every desktop.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     LOGFONTW logFont = metrics.lfMessageFont;
-    if (const String name = font.Name; !name.empty()) {
-        const std::wstring face = Wide(name);
+    if (const std::wstring face = Wide(font.Name); !face.empty() && SystemHasFace(face.c_str())) {
         std::wcsncpy(logFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
         logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
     }
-    // As Windows reads it: < 0 the characters' height, > 0 the cell's.
     if (const int height = font.Height; height != 0) {
         const int pixels = FontPixels(height, screenDpi, designDpi);
         logFont.lfHeight = height < 0 ? -pixels : pixels;
@@ -70,7 +96,61 @@ HFONT CreateFontFor(const TFont& font, int screenDpi, int designDpi) {
     logFont.lfItalic = style.Contains(fsItalic);
     logFont.lfUnderline = style.Contains(fsUnderline);
     logFont.lfStrikeOut = style.Contains(fsStrikeOut);
+    return logFont;
+}
+
+// That font at another pixel height, measured as the design's is.
+HFONT CreateFontAt(LOGFONTW logFont, int pixels) {
+    logFont.lfHeight = logFont.lfHeight < 0 ? -pixels : pixels;
     return CreateFontIndirectW(&logFont);
+}
+
+// Text as the form's window draws it in the design's font at any height; a button's
+// caption has the face inside its 3-D edge and the focus rectangle within that.
+class TWin32CaptionMeasure final : public TCaptionMeasure {
+public:
+    TWin32CaptionMeasure(HWND window, const LOGFONTW& font) : FWindow(window), FFont(font), FDC(GetDC(window)) {}
+    ~TWin32CaptionMeasure() {
+        ReleaseDC(FWindow, FDC);
+        for (const auto& [pixels, font] : FFonts) DeleteObject(font);
+    }
+    TWin32CaptionMeasure(const TWin32CaptionMeasure&) = delete;
+    TWin32CaptionMeasure& operator=(const TWin32CaptionMeasure&) = delete;
+
+    TExtent CaptionRoom(const TControl& control) const override {
+        RECT room{};
+        if (const HWND window = HandleOf(control)) GetClientRect(window, &room);
+        if (dynamic_cast<const TButton*>(&control))
+            InflateRect(&room, -GetSystemMetrics(SM_CXEDGE) - 1, -GetSystemMetrics(SM_CYEDGE) - 1);
+        return {room.right - room.left, room.bottom - room.top};
+    }
+
+    TExtent TextExtent(const String& text, int pixels) const override {
+        HFONT& font = FFonts[pixels];
+        if (!font) font = CreateFontAt(FFont, pixels);
+        const HGDIOBJ previous = SelectObject(FDC, font);
+        const std::wstring wide = Wide(text);
+        SIZE extent{};
+        GetTextExtentPoint32W(FDC, wide.c_str(), static_cast<int>(wide.size()), &extent);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(FDC, &metrics);
+        SelectObject(FDC, previous);
+        return {extent.cx, metrics.tmHeight};
+    }
+
+private:
+    HWND FWindow;
+    LOGFONTW FFont;
+    HDC FDC;
+    mutable std::map<int, HFONT> FFonts;  // each height made once
+};
+
+// The form's colours as the system gives them now (clBtnFace and the like follow it),
+// and the brush that paints its background in them.
+void TakeColours(const TForm& form, TFormWindow& state) {
+    state.BackColor = ColorRef(form.Color);
+    state.TextColor = ColorRef(form.Font->Color);
+    if (const HBRUSH old = std::exchange(state.Background, CreateSolidBrush(state.BackColor))) DeleteObject(old);
 }
 
 RECT BoundsInParent(HWND window) {
@@ -172,6 +252,35 @@ bool HandleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LP
         if (focus) SetFocus(focus);
         return focus != nullptr;
     }
+    case WM_DPICHANGED: {
+        // On a monitor of another density: the design realised again at it, in the
+        // rectangle that the system suggests (grown where a control would not show whole).
+        state.Dpi = HIWORD(wParam);
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        RealiseForm(form);
+        result = 0;
+        return true;
+    }
+    case WM_SYSCOLORCHANGE:
+        // A high-contrast theme, say. Windows tells only top-level windows; the controls
+        // hear of it from their form.
+        TakeColours(form, state);
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        result = 0;
+        return true;
+    case WM_SETTINGCHANGE:
+        // Other frame sizes, or another face for the desktop's text, which a design
+        // without a face of its own, or with one the system lacks, shows in.
+        if (wParam == SPI_SETNONCLIENTMETRICS) {
+            SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            RealiseForm(form);
+        }
+        return false;
     case WM_CLOSE:
         // The form stays and only hides, as a VCL form does; its owner destroys it.
         ShowWindow(window, SW_HIDE);
@@ -208,6 +317,7 @@ TControlWidgetPtr MakeFormWindow(TForm& form, const String& className) {
     if (!window) throw Exception("cannot make the window of " + className + ": error " + IntToStr(static_cast<int>(GetLastError())));
     // Only now: the form is not yet a TForm while its window is being made.
     Attach(*widget, window);
+    static_cast<TFormWindow&>(*widget).Dpi = WindowPixelsPerInch(window);
     return widget;
 }
 
@@ -215,28 +325,33 @@ void RealiseForm(TForm& form) {
     TFormWindow& state = WindowOf(form);
     const HWND window = state.Handle;
     if (!window) return;
-    const int screenDpi = ScreenPixelsPerInch();
+    const int dpi = state.Dpi;
     const int designDpi = form.PixelsPerInch;
 
-    const HFONT font = CreateFontFor(*form.Font, screenDpi, designDpi);
-    const HFONT oldFont = std::exchange(state.Font, font);
-    state.BackColor = ColorRef(form.Color);
-    state.TextColor = ColorRef(form.Font->Color);
-    const HBRUSH oldBackground = std::exchange(state.Background, CreateSolidBrush(state.BackColor));
+    TakeColours(form, state);
 
+    // The controls are placed first: the font is the one at which their captions fit.
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        TControl* control = form.Controls(i);
+        if (const HWND child = HandleOf(*control)) {
+            const TBounds bounds = ScaledBounds(*control, dpi, designDpi);
+            SetWindowPos(child, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    const LOGFONTW designed = DesignedFont(*form.Font, dpi, designDpi);
+    const int pixels = FittingFontPixels(form, std::abs(designed.lfHeight), TWin32CaptionMeasure(window, designed));
+    const HFONT font = CreateFontAt(designed, pixels);
+    const HFONT oldFont = std::exchange(state.Font, font);
     for (int i = 0; i < form.ControlCount(); ++i) {
         TControl* control = form.Controls(i);
         const HWND child = HandleOf(*control);
         if (!child) continue;
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        TBounds bounds = ScaledBounds(*control, screenDpi, designDpi);
         if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize) {
             const SIZE extent = CaptionExtent(child, font);
-            bounds.Width = extent.cx;
-            bounds.Height = extent.cy;
+            SetWindowPos(child, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        SetWindowPos(child, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // Tab follows the order of the children, so that order is the tab order.
     HWND previous = HWND_TOP;
@@ -246,7 +361,6 @@ void RealiseForm(TForm& form) {
             previous = child;
         }
     if (oldFont) DeleteObject(oldFont);
-    if (oldBackground) DeleteObject(oldBackground);
     // The children too: WS_CLIPCHILDREN keeps the form's own repaint off them, and
     // WM_SETFONT above did not redraw them.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -256,7 +370,7 @@ void RealiseForm(TForm& form) {
 void PlaceFormWindow(TForm& form) {
     const HWND window = HandleOf(form);
     if (!window) return;
-    const TBounds bounds = ScaledBounds(form, ScreenPixelsPerInch(), form.PixelsPerInch);
+    const TBounds bounds = ScaledBounds(form, WindowOf(form).Dpi, form.PixelsPerInch);
     SetWindowPos(window, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height, SWP_NOZORDER | SWP_NOACTIVATE);
     GrowToShowControls(form);
 }

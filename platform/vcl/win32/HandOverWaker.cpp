@@ -1,5 +1,6 @@
 // The hand-over's waker on Win32: a message posted to a message-only window of the
-// window's thread wakes it, and a timer of that window ends a frame.
+// window's thread wakes it, and a timer of that window ends a frame. Either can be
+// refused; the hand-over copes (HandOver.h).
 //
 // While calls keep coming (a timer ticking every millisecond), the frame timer keeps
 // ticking once a frame and delivers each frame's calls itself; a wake-up asked for
@@ -12,6 +13,7 @@
 #include "Desktop.h"
 #include "EditWindow.h"
 #include "HandOver.h"
+#include "SystemCalls.h"
 
 #include <vcl/SysUtils.h>
 
@@ -46,20 +48,24 @@ public:
 
     // Any thread. Either this sees the timer stopped and posts, or the tick that
     // stops it sees the wake-up asked for (both may: one wake-up too many is harmless).
-    void PostWakeUp() override {
+    // The posted-message quota of a thread's queue can be full.
+    bool PostWakeUp() override {
         FWakeUpAsked.store(true);
-        if (!FTicking.load()) PostMessageW(FWindow, kWakeUp, 0, 0);
+        if (FTicking.load()) return true;
+        if (SystemCalls.Post.load()(FWindow, kWakeUp, 0, 0) != FALSE) return true;
+        FWakeUpAsked.store(false);
+        return false;
     }
 
-    void StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
+    bool StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
+        if (FTicking.load()) {
+            FFrameAsked = true;  // its next tick ends the frame
+            return true;
+        }
+        if (!SetPeriod(static_cast<UINT>(wait.count()))) return false;
         FFrameAsked = true;
-        if (FTicking.load()) return;  // its next tick ends the frame
         FTicking.store(true);
-        if (SetPeriod(static_cast<UINT>(wait.count()))) return;
-        // No timer: the frame ends now rather than never.
-        FTicking.store(false);
-        FFrameAsked = false;
-        THandOver::Instance().FrameEnded();
+        return true;
     }
 
     // An edit's text is written once a batch, however often its calls change it.
@@ -105,7 +111,7 @@ private:
 
     // False when Windows has no timer to give; a running one then keeps its period.
     bool SetPeriod(UINT milliseconds) noexcept {
-        if (SetTimer(FWindow, kFrameTimer, milliseconds, nullptr) == 0) return false;
+        if (SystemCalls.StartTimer.load()(FWindow, kFrameTimer, milliseconds, nullptr) == 0) return false;
         FPeriod = milliseconds;
         return true;
     }

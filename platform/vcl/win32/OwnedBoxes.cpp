@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <vector>
 
 namespace vcl {
 namespace {
@@ -16,12 +17,18 @@ const wchar_t kDisabledOwner[] = L"vcl.disabledOwner";
 
 HHOOK hook = nullptr;
 
+// The boxes without an owner of their own made since boxes are owned, oldest first,
+// until each is destroyed. A box's own loop runs inside that of the box it goes over,
+// so the latest is the one on top.
+std::vector<HWND> boxes;
+
 bool IsDialogBox(HWND window) {
     wchar_t className[16];
     return GetClassNameW(window, className, 16) > 0 && std::wcscmp(className, L"#32770") == 0;
 }
 
 HWND BoxOwner() {
+    if (!boxes.empty()) return boxes.back();
     const HWND active = GetActiveWindow();
     if (active && IsWindowVisible(active) && dynamic_cast<TForm*>(ControlOf(active))) return active;
     if (TForm* main = Application->MainForm())
@@ -34,7 +41,9 @@ LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND) {
         const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
         if (!create.hwndParent && !(create.style & WS_CHILD) && IsDialogBox(window)) {
-            if (const HWND owner = BoxOwner()) {
+            const HWND owner = BoxOwner();
+            boxes.push_back(window);
+            if (owner) {
                 // The creation parameters' owner is read before the hook runs; this one counts.
                 SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
                 if (IsWindowEnabled(owner)) {
@@ -47,6 +56,7 @@ LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam) {
         // Enabled before the box goes, so that the owner, not another program, is
         // activated after it.
         if (const auto owner = static_cast<HWND>(RemovePropW(window, kDisabledOwner))) EnableWindow(owner, TRUE);
+        std::erase(boxes, window);
     }
     return CallNextHookEx(hook, code, wParam, lParam);
 }
@@ -59,6 +69,7 @@ void OwnBoxes(bool own) {
     } else if (!own && hook) {
         UnhookWindowsHookEx(hook);
         hook = nullptr;
+        boxes.clear();
     }
 }
 

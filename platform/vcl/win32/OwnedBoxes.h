@@ -1,11 +1,14 @@
-// Boxes owned by the window. MessageBoxA's boxes come without an owner where the
-// program passes none (the timer's and the exception box, as the VCL's do); an
+// Boxes owned by the window. The system's boxes come without an owner where the
+// program passes none (the timer's MessageBoxA, and the exception box, as the VCL's); an
 // unowned box is a window of its own, which the user can lose behind the main window
 // while that window still takes clicks, so that a second click opens a second box.
 // While boxes are owned, every box made on the window's thread without an owner gets
-// one: the thread's active form, else the main form when it shows; the owner is
-// disabled while its box shows, as it would be had it been passed. A box made while
-// no form shows keeps no owner and still shows.
+// one: the latest of those boxes that still shows (a box shown from a box's own loop,
+// by a queued call, goes over that box), else the thread's active form, else the main
+// form when it shows. The owner is disabled while its box shows, as it would be had it
+// been passed, and enabled again when that box ends, not before: a box over a box
+// keeps both the first box and the form disabled, and ending it enables the first box
+// only. A box made while no form shows keeps no owner and still shows.
 #pragma once
 
 namespace vcl {

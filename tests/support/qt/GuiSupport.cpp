@@ -13,7 +13,10 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -52,6 +55,10 @@ std::vector<Box> takeBoxes() {
 void processMessages() { QCoreApplication::processEvents(); }
 
 void inEventLoop(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+
+bool refuseWakeUps(int) { return false; }
+bool refuseFrameTimers(int) { return false; }
+int refusalsLeft() { return 0; }
 
 int screenDpi() { return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()); }
 
@@ -138,6 +145,29 @@ bool captionFits(const QLabel& label, const QFont& font) {
                                          << label.fontMetrics().horizontalAdvance(label.text()) << " px in "
                                          << label.contentsRect().width() << " (" << QFontInfo(label.font()).family().toStdString()
                                          << ", " << QFontInfo(label.font()).pixelSize() << " px)";
+}
+
+::testing::AssertionResult captionFitsAt(const TLabel* control, int pixels) {
+    const auto& label = *static_cast<QLabel*>(widget(control));
+    QFont font = label.font();
+    font.setPixelSize(pixels);
+    if (captionFits(label, font)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << label.text().toStdString() << " is cut at " << pixels << " px";
+}
+
+// Within the contents that the style leaves inside the button's frame.
+::testing::AssertionResult captionFits(const TButton* control) {
+    const auto& button = *static_cast<QPushButton*>(widget(control));
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const QRect box = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+    if (text.width() <= box.width() && text.height() <= box.height()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << button.text().toStdString() << ": " << text.width() << " x "
+                                         << text.height() << " px in " << box.width() << " x " << box.height() << " ("
+                                         << QFontInfo(button.font()).family().toStdString() << ", "
+                                         << QFontInfo(button.font()).pixelSize() << " px)";
 }
 
 // With the cursor at either end: a field that scrolled would move its text under it.

@@ -62,6 +62,8 @@ Box read(HWND box) {
     GetWindowTextW(box, text, 4096);
     read.caption = narrow(text);
     read.owner = GetWindow(box, GW_OWNER);
+    read.window = box;
+    read.ownerEnabled = read.owner && IsWindowEnabled(read.owner);
     HICON icon = nullptr;
     std::set<int> buttons;
     for (HWND child = FindWindowExW(box, nullptr, nullptr, nullptr); child;
@@ -88,6 +90,9 @@ struct Seen {
 };
 constexpr ULONGLONG kSettle = 50;  // ms
 
+constexpr ULONGLONG kLongestHold = 20000;  // ms
+std::atomic<ULONGLONG> heldUntil{0};       // GetTickCount64's
+
 BOOL CALLBACK visit(HWND window, LPARAM parameter) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
@@ -96,6 +101,10 @@ BOOL CALLBACK visit(HWND window, LPARAM parameter) {
         seen.dismissed.contains(window))
         return TRUE;
     const ULONGLONG now = GetTickCount64();
+    if (now < heldUntil || !IsWindowEnabled(window)) {
+        seen.since.erase(window);  // settles anew once it can be dismissed
+        return TRUE;
+    }
     if (now - seen.since.emplace(window, now).first->second >= kSettle) {
         seen.dismissed.insert(window);
         const Box box = read(window);
@@ -132,6 +141,8 @@ void stopWatchingBoxes() {
     if (!watching.exchange(false)) return;
     watcher.join();
 }
+
+void holdBoxes(bool hold) { heldUntil = hold ? GetTickCount64() + kLongestHold : 0; }
 
 std::vector<Box> takeBoxes() {
     const std::lock_guard guard(lock);

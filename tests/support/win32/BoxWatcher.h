@@ -9,8 +9,14 @@
 namespace test {
 
 // Starts watching, once for the process: from then on every box that shows is
-// recorded, with the window it belongs to, and dismissed with OK.
+// recorded, with the window it belongs to, and dismissed with OK once it takes input,
+// as a user can dismiss only a box that is not disabled by a box over it.
 void watchBoxes();
+
+// While held, boxes that show are left showing, and recorded once dismissed after the
+// hold. A hold ends when released, or after a generous deadline, so that no test
+// hangs on a box that it meant to release and never did.
+void holdBoxes(bool hold);
 
 // Stops watching and waits for the watcher's thread to end, so that the process ends
 // with no thread of the tests' still running: under load, Wine now and then kills a

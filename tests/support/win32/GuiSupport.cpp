@@ -216,6 +216,40 @@ std::string desktopFace() {
                                          << fontOf(label).face << ", " << fontOf(label).pixels << " px)";
 }
 
+::testing::AssertionResult captionFitsAt(const TLabel* label, int pixels) {
+    const HWND window = handle(label);
+    LOGFONTW logFont{};
+    GetObjectW(fontGiven(window), sizeof logFont, &logFont);
+    logFont.lfHeight = -pixels;
+    const HFONT font = CreateFontIndirectW(&logFont);
+    const SIZE extent = textExtent(window, font, vcl::Wide(label->Caption));
+    DeleteObject(font);
+    RECT client;
+    GetClientRect(window, &client);
+    if (extent.cx <= client.right && extent.cy <= client.bottom) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << String(label->Caption) << " is cut at " << pixels << " px: " << extent.cx
+                                         << " x " << extent.cy << " in " << client.right << " x " << client.bottom;
+}
+
+// Inside the 3-D edge a push button draws, and the focus rectangle within it; the &
+// that marks the key shows as a line under the next character, and && as one &.
+::testing::AssertionResult captionFits(const TButton* button) {
+    const HWND window = handle(button);
+    std::wstring shown;
+    const std::wstring caption = vcl::Wide(button->Caption);
+    for (std::size_t i = 0; i < caption.size(); ++i)
+        if (caption[i] != L'&' || (i + 1 < caption.size() && caption[++i] == L'&')) shown += caption[i];
+    const SIZE extent = textExtent(window, fontGiven(window), shown);
+    RECT face;
+    GetClientRect(window, &face);
+    InflateRect(&face, -GetSystemMetrics(SM_CXEDGE) - 1, -GetSystemMetrics(SM_CYEDGE) - 1);
+    if (extent.cx <= face.right - face.left && extent.cy <= face.bottom - face.top)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << vcl::Narrow(caption) << ": " << extent.cx << " x " << extent.cy
+                                         << " px in " << face.right - face.left << " x " << face.bottom - face.top
+                                         << " (" << fontOf(button).face << ", " << fontOf(button).pixels << " px)";
+}
+
 // Where the edit draws its text: inside its frame and margins.
 ::testing::AssertionResult wholeTextShows(const TEdit* edit) {
     const HWND window = handle(edit);

@@ -40,6 +40,10 @@ SIZE textExtent(HWND window, HFONT font, const std::wstring& text);
 // The face that the font mapper chose for a font.
 std::wstring faceName(HWND window, HFONT font);
 
+// From now on the next `count` calls of the message loop for its next message fail,
+// as GetMessageW does when it cannot go on; a count of 0 fails no more.
+void refuseNextMessages(int count);
+
 }  // namespace test
 
 inline bool operator==(const RECT& a, const RECT& b) {

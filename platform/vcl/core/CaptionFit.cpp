@@ -1,0 +1,46 @@
+#include "CaptionFit.h"
+
+#include <vcl/StdCtrls.h>
+
+namespace vcl {
+namespace {
+
+// "&&" shows as "&"; another "&" underlines the character after it and shows as none.
+String WithoutKeyMarks(const String& caption) {
+    String shown;
+    for (std::size_t i = 0; i < caption.size(); ++i)
+        if (caption[i] != '&' || (i + 1 < caption.size() && caption[++i] == '&')) shown += caption[i];
+    return shown;
+}
+
+bool EveryCaptionFits(const TForm& form, int pixels, const TCaptionMeasure& measure) {
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        const TControl& control = *form.Controls(i);
+        const std::optional<String> caption = CaptionToShowWhole(control);
+        if (!caption || caption->empty()) continue;
+        const TExtent room = measure.CaptionRoom(control);
+        const TExtent text = measure.TextExtent(*caption, pixels);
+        if (text.Width > room.Width || text.Height > room.Height) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<String> CaptionToShowWhole(const TControl& control) {
+    if (const auto* label = dynamic_cast<const TLabel*>(&control)) {
+        if (label->AutoSize) return std::nullopt;
+        return label->Caption;
+    }
+    if (const auto* button = dynamic_cast<const TButton*>(&control)) return WithoutKeyMarks(button->Caption);
+    return std::nullopt;
+}
+
+int FittingFontPixels(const TForm& form, int designed, const TCaptionMeasure& measure) {
+    if (EveryCaptionFits(form, designed, measure)) return designed;
+    for (int pixels = designed - 1; pixels > 0 && 4 * pixels >= 3 * designed; --pixels)
+        if (EveryCaptionFits(form, pixels, measure)) return pixels;
+    return designed;
+}
+
+}  // namespace vcl
