@@ -1,11 +1,14 @@
 // The window counting the timer's ticks, on either backend (the fixture is the
 // backend's WindowFixture.h): Enable counts at the delay, Disable stops and keeps the
-// count, every tick is one increment in order, the wrap, destruction while it ticks,
-// and a refused delay that shows its box and leaves the counter still.
+// count, every tick is one increment in order and shows at delay 1, the wrap,
+// destruction while it ticks, and a refused delay that shows its box and leaves the
+// counter still.
 #include <OtherTicks.h>
 #include <WindowFixture.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -53,6 +56,29 @@ TEST_F(WindowTest, EachTickIsOneIncrementInOrder) {
     ASSERT_TRUE(test::waitFor([] { return counter() >= kTicks; }));
     CheckSynchronize();
     EXPECT_EQ(counter(), kTicks);
+}
+
+// The ticks that the timer delivers to the window's tick, counted on their way.
+struct TDeliveredTicks {
+    std::atomic<int> Count{0};
+    void Tick() {
+        Count.fetch_add(1);
+        TForm1Inspector::Tick(*Form1);
+    }
+};
+
+// At delay 1 the increments come in batches of many a frame: the counter, as Text
+// reads it and as the edit shows it, is every tick that the timer delivered.
+TEST_F(WindowTest, AtDelayOneTheCounterShowsEveryTickDelivered) {
+    TDeliveredTicks delivered;
+    TForm1Inspector::Timer(*Form1).FOnTimer = TClosure<>::Bind<&TDeliveredTicks::Tick>(&delivered);
+    Form1->EditInterval->Text = "1";
+    click(Form1->Button1);
+    ASSERT_TRUE(test::waitFor([] { return counter() >= 500; }));
+    click(Form1->Button2);  // no tick runs once it returns
+    CheckSynchronize();
+    EXPECT_EQ(counter(), delivered.Count.load());
+    EXPECT_EQ(test::shownText(Form1->EditCounter), std::to_string(delivered.Count.load()));
 }
 
 TEST_F(WindowTest, TheCounterWrapsFromTheLargestToTheSmallestInteger) {

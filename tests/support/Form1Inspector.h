@@ -6,5 +6,6 @@
 
 struct TForm1Inspector {
     static const TMMTimer& Timer(const TForm1& form) { return *form.FTimer; }
+    static TMMTimer& Timer(TForm1& form) { return *form.FTimer; }  // to set its FOnTimer
     static void Tick(TForm1& form) { form.TimerTick(); }
 };

@@ -109,6 +109,31 @@ TEST_F(HandOverTest, ASteadyStreamIsDeliveredAtMostOnceAFrame) {
     EXPECT_LE(vcl::THandOver::Instance().WakeUps() - wakeUps, static_cast<std::uint64_t>(frames + 2));
 }
 
+// A waker may pace a steady stream itself and stop once it dries up: a call after a
+// few quiet frames, and calls from another thread at any moment of that, still arrive.
+TEST_F(HandOverTest, CallsAfterAStreamStopsAndAfterQuietFramesArrive) {
+    TRecorder recorder(nullptr);
+    std::size_t expected = 0;
+    for (int round = 0; round < 5; ++round) {
+        std::thread producer([&] {
+            for (int i = 0; i < 50; ++i) {  // some frames of a timer ticking every millisecond
+                TThread::Queue<&TRecorder::A>(&recorder);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        expected += 50;
+        const bool arrived = waitFor([&] { return recorder.Log->size() == expected; });
+        producer.join();
+        ASSERT_TRUE(arrived) << "round " << round;
+        // Quiet frames, handled as the loop would, and then one call alone.
+        const auto quietUntil = vcl::THandOver::Clock::now() + (round + 1) * vcl::THandOver::kFrame;
+        ASSERT_TRUE(waitFor([&] { return vcl::THandOver::Clock::now() > quietUntil; }));
+        std::thread([&] { TThread::Queue<&TRecorder::B>(&recorder); }).join();
+        ++expected;
+        ASSERT_TRUE(waitFor([&] { return recorder.Log->size() == expected; })) << "round " << round;
+    }
+}
+
 TEST_F(HandOverTest, ARefusedWakeUpLeavesTheHandOverAbleToPostAgain) {
     if (!test::refuseWakeUps(1)) GTEST_SKIP() << "this desktop refuses no wake-up";
     TRecorder recorder(nullptr);

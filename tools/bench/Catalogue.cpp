@@ -22,7 +22,7 @@ std::span<const Section> sections() {
         {"scale", &runScale},
 #endif
         {"kill", &runKill},
-#if MMTIMER_BENCH_QT
+#if MMTIMER_BENCH_WINDOW
         {"window", &runWindow},
 #endif
 #if MMTIMER_BENCH_LINUX

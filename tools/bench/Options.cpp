@@ -45,8 +45,8 @@ std::vector<command_line::Option> table(Options& options) {
          "comma-separated kinds and sections to run (default: all\n"
          "that this build has): mmtimer, service, kernel (Linux),\n"
          "qtimer (Linux with Qt), scale (Linux), kill,\n"
-         "window (Linux with Qt), resolution (Linux; only when\n"
-         "named here: it takes minutes)",
+         "window (Linux with Qt, Windows), resolution (Linux;\n"
+         "only when named here: it takes minutes)",
          names(options.only)},
         {"--rounds", "N",
          "rounds of the resolution section (default 10), each with\n"

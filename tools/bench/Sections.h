@@ -21,8 +21,9 @@ struct Section {
 void runScale(const Schedule& schedule);
 // What timeKillEvent of an idle event costs.
 void runKill(const Schedule& schedule);
-// The program's window on the offscreen platform: its counter against the ticks
-// delivered, its thread's CPU (with Qt).
+// The program's window: on Linux on the offscreen platform, its counter against the
+// ticks delivered and its thread's CPU (with Qt); on Windows the real mmtimer.exe, its
+// counter against the ticks due and its CPU with the wine server's under Wine.
 void runWindow(const Schedule& schedule);
 // Resolution 0, 1 and 5 for one event and for ten a phase apart, next to the kernel's
 // limit for as many schedules, round by round (Linux).

@@ -74,6 +74,9 @@ void THandOver::WokenUp() noexcept {
 void THandOver::FrameEnded() noexcept { Deliver(); }
 
 void THandOver::Deliver() {
+    // FWaker changes only on this thread. A call that detaches it has that waker end
+    // what it began.
+    if (FWaker) FWaker->BatchBegins();
     RunBatch();  // what a delivery interrupted by a nested loop left
     {
         const std::lock_guard lock(FLock);
@@ -84,6 +87,7 @@ void THandOver::Deliver() {
     }
     FNextDelivery = Clock::now() + kFrame;
     RunBatch();
+    if (FWaker) FWaker->BatchEnds();
 }
 
 void THandOver::RunBatch() {

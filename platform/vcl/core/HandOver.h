@@ -19,8 +19,9 @@
 // on its way, so the next call posts again and brings the earlier ones with it; a
 // refused frame timer delivers at once instead.
 //
-// The queue is the same on every desktop; how the window's thread is woken and how it
-// waits out the rest of a frame is its backend's THandOverWaker.
+// The queue is the same on every desktop; how the window's thread is woken, how it
+// waits out the rest of a frame, and what it shows only at a batch's end is its
+// backend's THandOverWaker.
 #pragma once
 
 #include <vcl/Classes.h>
@@ -39,12 +40,18 @@ class THandOverWaker {
 public:
     virtual ~THandOverWaker() = default;
     // Any thread, with the queue's lock held: have the window's thread call
-    // THandOver::WokenUp soon. Must not block. False: the system refused, nothing is
-    // on its way.
+    // THandOver::WokenUp soon (or FrameEnded, where a frame timer of its own is about
+    // to end a frame anyway). Must not block. False: the system refused, nothing is on
+    // its way.
     virtual bool PostWakeUp() = 0;
     // Window's thread: have it call THandOver::FrameEnded once the time has passed.
     // False: the system refused, no call will come.
     virtual bool StartFrameTimer(std::chrono::milliseconds wait) noexcept = 0;
+    // Window's thread: a batch of calls begins, and has ended. A call that runs an
+    // event loop may nest a batch in its own. What the calls change on the screen may
+    // wait for the end, to be shown once instead of once a call.
+    virtual void BatchBegins() noexcept {}
+    virtual void BatchEnds() noexcept {}
 };
 
 class THandOver {

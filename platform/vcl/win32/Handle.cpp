@@ -5,17 +5,37 @@
 
 #include <vcl/SysUtils.h>
 
+#include <unordered_set>
+
 namespace vcl {
 namespace {
 
-// The property that marks a window as a control's: its TControlWidget.
-const wchar_t kControlProperty[] = L"vcl.control";
+// The library's windows hold their widget in their user data, which Windows leaves to
+// whoever makes a window. Whether a window is one of them is asked of every message
+// the loop and a form handle, so it is answered here, from the widgets alive and
+// attached, and not by a window property: under Wine each property read is a round
+// trip to the wine server. Window's thread only; never destroyed, for widgets that
+// go in static destruction.
+std::unordered_set<const TControlWidget*>& Attached() {
+    static auto* const attached = new std::unordered_set<const TControlWidget*>;
+    return *attached;
+}
 
 }  // namespace
 
+TControlWidget::~TControlWidget() {
+    Destroy();
+    Attached().erase(this);
+}
+
+TControlWidget* WidgetOf(HWND window) {
+    auto* widget = window ? reinterpret_cast<TControlWidget*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
+    return widget && Attached().contains(widget) && widget->Handle == window ? widget : nullptr;
+}
+
 void TControlWidget::Destroy() {
-    if (Handle && IsWindow(Handle) && GetPropW(Handle, kControlProperty) == this) {
-        RemovePropW(Handle, kControlProperty);
+    if (Handle && IsWindow(Handle) && WidgetOf(Handle) == this) {
+        SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
         DestroyWindow(Handle);
     }
     Handle = nullptr;
@@ -29,13 +49,14 @@ HWND HandleOf(const TControl& control) {
 }
 
 TControl* ControlOf(HWND window) {
-    auto* widget = static_cast<TControlWidget*>(GetPropW(window, kControlProperty));
+    TControlWidget* widget = WidgetOf(window);
     return widget ? &widget->Control : nullptr;
 }
 
 void Attach(TControlWidget& widget, HWND window) {
     widget.Handle = window;
-    SetPropW(window, kControlProperty, &widget);
+    Attached().insert(&widget);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&widget));
     if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) {
         static LONG_PTR lastId = 99;
         lastId = lastId >= 0x7FFF ? 100 : lastId + 1;
@@ -43,10 +64,9 @@ void Attach(TControlWidget& widget, HWND window) {
     }
 }
 
-TControlWidgetPtr MakeChildWindow(TControl& control, const wchar_t* windowClass, DWORD style,
+TControlWidgetPtr MakeChildWindow(TControlWidgetPtr widget, const wchar_t* windowClass, DWORD style,
                                   DWORD extendedStyle) {
     Application->Initialize();  // every window of the library is made after it
-    TControlWidgetPtr widget(new TControlWidget(control));
     const HWND window = CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                                         ParkingWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) throw Exception("cannot make a window for a control: error " + IntToStr(static_cast<int>(GetLastError())));

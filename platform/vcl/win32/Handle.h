@@ -1,6 +1,6 @@
 // The window behind a control on Win32. The control owns it: its deleter destroys
 // the window, unless Windows has destroyed it already (a parent that went first),
-// which the window's property tells.
+// which the window's user data tells: the library's windows hold their widget there.
 #pragma once
 
 #include <vcl/Controls.h>
@@ -13,7 +13,7 @@ namespace vcl {
 
 struct TControlWidget {
     explicit TControlWidget(TControl& control) : Control(control) {}
-    virtual ~TControlWidget() { Destroy(); }
+    virtual ~TControlWidget();
     TControlWidget(const TControlWidget&) = delete;
     TControlWidget& operator=(const TControlWidget&) = delete;
 
@@ -28,18 +28,23 @@ struct TControlWidget {
 // The window of a control; nullptr once it is gone.
 HWND HandleOf(const TControl& control);
 
-// The control behind one of the library's windows, or nullptr for any other window.
+// The widget, and the control, behind one of the library's windows, or nullptr for
+// any other window. The widget is whole as soon as its window is attached; the
+// control, only once the control's constructor has run.
+TControlWidget* WidgetOf(HWND window);
 TControl* ControlOf(HWND window);
 
-// Marks a new window as the control's, so that ControlOf finds it, and gives a child
-// window an identifier of its own (never IDOK or IDCANCEL, which the dialog manager
-// sends for Return and Escape).
+// Marks a new window as the control's, so that ControlOf finds it (in the window's
+// user data, which is the library's from then on), and gives a child window an
+// identifier of its own (never IDOK or IDCANCEL, which the dialog manager sends for
+// Return and Escape).
 void Attach(TControlWidget& widget, HWND window);
 
-// A new child window of a standard class (EDIT, BUTTON, STATIC) for a control, on the
-// library's hidden parking window until the control is placed on a parent. Throws
-// Exception when Windows refuses it.
-TControlWidgetPtr MakeChildWindow(TControl& control, const wchar_t* windowClass, DWORD style,
+// A new child window of a standard class (EDIT, BUTTON, STATIC) for a control's widget
+// (of its kind: a TControlWidget, or what derives from it), on the library's hidden
+// parking window until the control is placed on a parent. Throws Exception when
+// Windows refuses it.
+TControlWidgetPtr MakeChildWindow(TControlWidgetPtr widget, const wchar_t* windowClass, DWORD style,
                                   DWORD extendedStyle = 0);
 
 // UTF-8 to UTF-16 and back, for the W functions.

@@ -1,5 +1,6 @@
 // The standard controls on Win32: a STATIC, an EDIT and a BUTTON of the system's own.
 #include "Backend.h"
+#include "EditWindow.h"
 #include "Handle.h"
 
 #include <windows.h>
@@ -10,17 +11,26 @@ namespace vcl {
 // has the focus.
 TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind) {
     switch (kind) {
-    case TControlKind::Label: return MakeChildWindow(control, L"STATIC", SS_NOPREFIX);
-    case TControlKind::Edit:
-        return MakeChildWindow(control, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-    case TControlKind::Button: return MakeChildWindow(control, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+    case TControlKind::Label:
+        return MakeChildWindow(TControlWidgetPtr(new TControlWidget(control)), L"STATIC", SS_NOPREFIX);
+    case TControlKind::Edit: return MakeEditWindow(control, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    case TControlKind::Button:
+        return MakeChildWindow(TControlWidgetPtr(new TControlWidget(control)), L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
     }
     throw Exception("no window for this kind of control");
 }
 
-String ControlText(const TControl& control) { return TextOf(HandleOf(control)); }
+// An edit's text is the library's copy (EditWindow.h); the rest is the window's own.
+String ControlText(const TControl& control) {
+    return IsEditWindow(control) ? EditText(control) : TextOf(HandleOf(control));
+}
 
-void SetControlText(TControl& control, const String& text) { SetText(HandleOf(control), text); }
+void SetControlText(TControl& control, const String& text) {
+    if (IsEditWindow(control))
+        SetEditText(control, text);
+    else
+        SetText(HandleOf(control), text);
+}
 
 void AlignLabel(TLabel& label, TAlignment alignment, TTextLayout layout) {
     const HWND window = HandleOf(label);
