@@ -33,6 +33,11 @@ BegunPeriods& begunPeriods() {
     return *periods;
 }
 
+// The process's first read of the clock binds the call and faults in what it touches,
+// which took microseconds here: paid as the program loads, so that the first event's
+// schedule does not start that late (timeSetEvent reads the clock first thing).
+[[maybe_unused]] const Clock::time_point clockReadAtLoad = Clock::now();
+
 }  // namespace
 
 MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc) {
@@ -60,7 +65,7 @@ MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
     const Clock::time_point start = Clock::now();
     if (!inRange(kDeviceRange, uDelay) || !isAcceptableEvent(fptc, fuEvent)) return 0;
     // Any resolution is taken: 0 for the greatest accuracy; a tick is never held back
-    // by a period or more, whatever the resolution (WakePlan.h).
+    // by half a period or more, whatever the resolution (WakePlan.h).
     return EventScheduler::instance().set(start, std::chrono::milliseconds(uDelay),
                                           std::chrono::milliseconds(uResolution),
                                           (fuEvent & TIME_PERIODIC) != 0, fptc, dwUser);
