@@ -1,6 +1,6 @@
 // The service in a child made by fork(): the parent's thread does not exist there, so
 // the child starts with an empty service of its own, which starts its own thread on its
-// first event; the parent's service goes on as before.
+// first event; the parent's service goes on as before, and while the fork runs.
 #include "TickLog.h"
 
 #include <ChildProcess.h>
@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 namespace {
@@ -53,6 +56,40 @@ TEST(TimerServiceForkTest, AChildStartsWithAnEmptyServiceThatTicksOnItsOwnThread
     const std::size_t before = parent.size();
     EXPECT_TRUE(parent.waitFor(before + 3));
     EXPECT_EQ(timeKillEvent(parentEvent), TIMERR_NOERROR);
+}
+
+// A fork that takes long: a handler run inside fork() before it copies the process, which
+// waits there, when the test asks, for more ticks of the parent's event. Registered as
+// the program loads, before the service could register any handler of its own: a lock
+// that the service took before fork() would then be held while this one waits.
+struct SlowFork {
+    static void inside() {
+        if (!armed.load()) return;
+        const long wanted = ticks.load() + 3;
+        tickedMeanwhile.store(waitUntil([&] { return ticks.load() >= wanted; }, std::chrono::seconds(10)));
+    }
+    static void CALLBACK tick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ticks.fetch_add(1); }
+
+    static inline std::atomic<bool> armed{false};
+    static inline std::atomic<long> ticks{0};
+    static inline std::atomic<bool> tickedMeanwhile{false};
+};
+[[maybe_unused]] const int slowForkRegistered = pthread_atfork(&SlowFork::inside, nullptr, nullptr);
+
+TEST(TimerServiceForkTest, TheParentsTicksGoOnWhileAForkRuns) {
+    const UINT id = timeSetEvent(1, 0, &SlowFork::tick, 0, TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(waitUntil([] { return SlowFork::ticks.load() >= 3; }));
+
+    SlowFork::armed.store(true);
+    const test::ChildEnd child = test::runInChild([]() -> const char* {
+        return platform::timerLiveEventCount() == 0 ? nullptr : "the parent's event lives in the child";
+    });
+    SlowFork::armed.store(false);
+    EXPECT_TRUE(child.passed()) << child.describe();
+    EXPECT_TRUE(SlowFork::tickedMeanwhile.load()) << "no tick came while fork() ran";
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }
 
 }  // namespace
