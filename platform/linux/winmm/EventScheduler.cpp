@@ -178,7 +178,7 @@ void EventScheduler::stopThread() {
     if (join) std::call_once(joined_, [this] { pthread_join(thread_, nullptr); });
 }
 
-void EventScheduler::wait(const WakePlan* plan, std::unique_lock<std::mutex>& lock) {
+Clock::time_point EventScheduler::wait(const WakePlan* plan, std::unique_lock<std::mutex>& lock) {
     // A resolution-0 tick closer than its clock wait is waited for on the clock; one
     // further off, by a sleep that ends the clock wait before it: the margin, within
     // what the budget has left. The lock is free meanwhile, so that sets and kills go on,
@@ -186,6 +186,7 @@ void EventScheduler::wait(const WakePlan* plan, std::unique_lock<std::mutex>& lo
     // planning a large group takes long enough to count.
     const Clock::time_point now = Clock::now();
     clockWaitBudget_.awakeUntil(now);
+    if (plan && plan->at <= now) return now;
     const Clock::duration clockWait = std::min(margin(wakeLateness_.recent()), clockWaitBudget_.available());
     const bool onTheClock = plan && plan->onTheClock && plan->at - now <= clockWait;
     std::optional<Clock::time_point> sleepUntil;
@@ -195,18 +196,20 @@ void EventScheduler::wait(const WakePlan* plan, std::unique_lock<std::mutex>& lo
     waiting_ = true;
     waitingUntil_ = !plan ? Clock::time_point::max() : onTheClock ? plan->at : *sleepUntil;
     lock.unlock();
+    Clock::time_point last = now;
     if (onTheClock) {
-        while (Clock::now() < plan->at && wake_.generation() == generation) relaxCpu();
+        while ((last = Clock::now()) < plan->at && wake_.generation() == generation) relaxCpu();
     } else {
         callbackSlack_.forSleeping();
         wake_.sleep(generation, sleepUntil);
-        const Clock::time_point woke = Clock::now();
-        clockWaitBudget_.wokeAt(woke);
+        last = Clock::now();
+        clockWaitBudget_.wokeAt(last);
         // Ended by its timeout (or by a set() just after it): a sample of lateness.
-        if (sleepUntil && woke >= *sleepUntil) wakeLateness_.add(woke - *sleepUntil);
+        if (sleepUntil && last >= *sleepUntil) wakeLateness_.add(last - *sleepUntil);
     }
     lock.lock();
     waiting_ = false;
+    return last;
 }
 
 bool EventScheduler::onServiceThread() const {
@@ -236,13 +239,16 @@ void EventScheduler::run() noexcept {
     callbackSlack_.noteLeast();
 
     std::unique_lock lock(mutex_);
-    clockWaitBudget_.wokeAt(Clock::now());
+    // The clock is read where the thread starts to wait and where it stops, and nowhere
+    // else: a tick's due time is met or not by the reading that ended the wait, the ticks
+    // of one wake-up are all due by then, and wait() reads it afresh before it sleeps.
+    Clock::time_point now = Clock::now();
+    clockWaitBudget_.wokeAt(now);
     while (!stopping_) {
-        const Clock::time_point now = Clock::now();
         if (group_.next() == nullptr) {
             group_.clear();
             if (heap_.empty()) {
-                wait(nullptr, lock);
+                now = wait(nullptr, lock);
                 continue;
             }
             clockWaitBudget_.awakeUntil(now);
@@ -256,7 +262,7 @@ void EventScheduler::run() noexcept {
                 group_.giveBack([this](TimerEvent* event) { heap_.push(event); });
                 continue;
             }
-            wait(&plan_, lock);
+            now = wait(&plan_, lock);
             continue;
         }
 
