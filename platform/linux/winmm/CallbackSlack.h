@@ -3,9 +3,9 @@
 // callback creates starts with the normal slack, as it starts in the normal class, the
 // service thread runs its callbacks with the slack it started with and switches back to
 // the least before it sleeps: two system calls for a wake-up that runs callbacks. Where
-// the kernel sets a thread's slack itself (a real-time thread has none on Linux 6.7 and
-// later, and asks for another in vain, and so do the threads it creates), there is
-// nothing to switch. Used by the service thread alone.
+// the kernel sets a thread's slack itself, there is nothing to switch: on recent kernels
+// (6.18 here) a real-time thread has none and asks for another in vain, and the threads
+// it creates start with none as well, whatever it does. Used by the service thread alone.
 #pragma once
 
 #include <sys/prctl.h>
