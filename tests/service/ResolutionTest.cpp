@@ -157,12 +157,15 @@ TEST(ResolutionTest, TenEventsAPhaseApartTickInOrderOfDueTimeNoneEarlyNoneLost) 
     EXPECT_EQ(platform::timerLiveEventCount(), 0u);
 }
 
-// Resolution-0 ticks 16 us apart, far closer than any margin: the clock-wait budget runs
-// out and comes back again and again, and beyond it the ticks share wake-ups. Through
-// every change between the two, the ticks of all events keep their order, none early,
-// none lost.
+// Resolution-0 ticks 40 us apart, closer than the margin of a virtual machine: the
+// clock-wait budget runs out and comes back again and again, and beyond it the ticks
+// share wake-ups. Through every change between the two, the ticks of all events keep
+// their order, none early, none lost. (A hundred events, not more: every tick checks
+// every other event, which the sanitizer builds make slow enough that more would be
+// beyond what one thread can deliver, and the ticks dropped after such a backlog would
+// count as lost.)
 TEST(ResolutionTest, ResolutionZeroTicksBeyondTheClockWaitBudgetKeepTheirOrderNoneEarlyNoneLost) {
-    using PhasedEvents = PhasedEvents<250>;
+    using PhasedEvents = PhasedEvents<100>;
     PhasedEvents events(std::array<UINT, PhasedEvents::kEvents>{});
     ASSERT_TRUE(events.allSet());
     EXPECT_TRUE(events.waitForTicks(100, 3 * PhasedEvents::kDelay + 20ms));
