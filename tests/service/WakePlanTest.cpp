@@ -253,42 +253,40 @@ TEST(WakeLatenessTest, EstimatesThePercentileOfTheLastSamplesAsTheyComeAndGo) {
     }
 }
 
-TEST(ClockWaitBudgetTest, TheThreadStaysAwakeForAtMostAQuarterOfItsTime) {
+TEST(ClockWaitBudgetTest, TheThreadTakesAtMostAQuarterOfACore) {
     struct Case {
         const char* what;
-        std::chrono::nanoseconds delivering;  // awake each 100 us before any clock wait
-        std::chrono::nanoseconds clockWaits;  // least wait on the clock it asks for
+        std::chrono::nanoseconds delivering;  // CPU time a wake-up takes before any clock wait
+        std::chrono::nanoseconds sleeping;    // CPU time the kernel takes for a sleep and its wake-up
     };
-    for (const Case& each : {Case{"waits on the clock alone", 0us, 100us}, Case{"some delivering too", 10us, 90us},
-                             Case{"delivering takes more than the share", 30us, 70us}}) {
+    for (const Case& each : {Case{"waits on the clock alone", 0us, 0us}, Case{"some delivering too", 10us, 0us},
+                             Case{"sleeps that cost CPU time of their own", 0us, 15us},
+                             Case{"delivering takes more than the share", 30us, 0us}}) {
         SCOPED_TRACE(each.what);
         ClockWaitBudget budget;
         Clock::time_point now = kT;
-        budget.wokeAt(now);
-        std::chrono::nanoseconds awake{0};
-        // Every 100 us: wake, deliver, then wait on the clock until the next if granted,
-        // else sleep.
+        std::chrono::nanoseconds cpu{0}, unavoidable{0};
+        budget.update(now, cpu);
+        // Every 100 us: deliver, then wait on the clock until the next if the budget
+        // grants it, else sleep.
+        bool slept = false;
         for (int i = 0; i < 10'000; ++i) {
-            now += each.delivering;
-            awake += each.delivering;
-            budget.awakeUntil(now);
-            if (budget.available() >= each.clockWaits) {
-                now += each.clockWaits;
-                awake += each.clockWaits;
-            } else {
-                budget.awakeUntil(now);
-                now += each.clockWaits;
-                budget.wokeAt(now);
-            }
+            const std::chrono::nanoseconds taken = each.delivering + (slept ? each.sleeping : 0us);
+            cpu += taken;
+            unavoidable += taken;
+            budget.update(now + each.delivering, cpu);
+            const std::chrono::nanoseconds clockWait = 100us - each.delivering;
+            slept = budget.available() < clockWait;
+            if (!slept) cpu += clockWait;
+            now += 100us;
         }
         const auto share = (now - kT) / ClockWaitBudget::kShare;
-        const auto delivering = each.delivering * 10'000;
-        EXPECT_LE(awake, std::max<std::chrono::nanoseconds>(share, delivering) + ClockWaitBudget::kMost);
-        if (each.delivering * ClockWaitBudget::kShare > 100us) {
+        EXPECT_LE(cpu, std::max<std::chrono::nanoseconds>(share, unavoidable) + ClockWaitBudget::kMost);
+        if (unavoidable >= share) {
             // No clock wait but from what was saved before the first.
-            EXPECT_LE(awake - delivering, ClockWaitBudget::kMost);
+            EXPECT_LE(cpu - unavoidable, ClockWaitBudget::kMost);
         } else {
-            EXPECT_GE(awake, share - 100us);
+            EXPECT_GE(cpu, share - 200us);
         }
     }
 }
@@ -296,17 +294,28 @@ TEST(ClockWaitBudgetTest, TheThreadStaysAwakeForAtMostAQuarterOfItsTime) {
 TEST(ClockWaitBudgetTest, OneEventAt1kHzWithTheLargestMarginIsNeverCutShort) {
     ClockWaitBudget budget;
     Clock::time_point now = kT;
+    std::chrono::nanoseconds cpu{0};
+    budget.update(now, cpu);
     for (int i = 0; i < 1000; ++i) {
-        budget.wokeAt(now);
-        budget.awakeUntil(now + 5us);  // planned
+        cpu += 10us;  // woken, planned
+        budget.update(now + 10us, cpu);
         EXPECT_GE(budget.available(), kMostMargin);
-        now += kMostMargin + 20us;  // waited on the clock, delivered
-        budget.awakeUntil(now);
-        now += 1ms - kMostMargin - 20us;  // asleep
+        cpu += kMostMargin + 20us;  // waited on the clock, delivered
+        now += 1ms;
     }
-    budget.wokeAt(now + 1h);
-    budget.awakeUntil(now + 1h);
+    budget.update(now, cpu);
+    budget.update(now + 1h, cpu);  // idle: all saved again
     EXPECT_EQ(budget.available(), ClockWaitBudget::kMost);
+}
+
+TEST(ClockWaitBudgetTest, WhatTheThreadTookWhileNothingNeededTheBudgetIsNotSpent) {
+    ClockWaitBudget budget;
+    budget.update(kT, 0ms);
+    budget.restart();
+    budget.update(kT + 10ms, 9ms);  // delivering at resolution 1 for a while
+    EXPECT_EQ(budget.available(), ClockWaitBudget::kMost);
+    budget.update(kT + 11ms, 10ms);  // and now counted
+    EXPECT_EQ(budget.available(), ClockWaitBudget::kMost - 1ms + 1ms / ClockWaitBudget::kShare);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <platform/TimingThread.h>
 
 #include <pthread.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,12 @@
 namespace platform::timer_service {
 
 namespace {
+
+std::chrono::nanoseconds threadCpuTime() {
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return std::chrono::seconds(cpu.tv_sec) + std::chrono::nanoseconds(cpu.tv_nsec);
+}
 
 // One step of a wait on the clock: tells the CPU that this is a spin, so that it spends
 // less power and, with hyper-threading, gives the other thread of its core more.
@@ -90,6 +97,7 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
         return 0;
     }
     heap_.push(added);
+    if (resolution == std::chrono::nanoseconds::zero()) ++resolutionZeroEvents_;
 
     const UINT id = added->id;
     const bool wake = waiting_ && added->due < waitingUntil_;
@@ -109,6 +117,7 @@ bool EventScheduler::kill(UINT id) {
         } else {
             heap_.remove(event);
         }
+        forget(*event);
         events_.erase(found);
         killed = true;
     }
@@ -183,9 +192,14 @@ Clock::time_point EventScheduler::wait(const WakePlan* plan, std::unique_lock<st
     // further off, by a sleep that ends the clock wait before it: the margin, within
     // what the budget has left. The lock is free meanwhile, so that sets and kills go on,
     // and a set() of an event due earlier ends either wait. The clock is read afresh:
-    // planning a large group takes long enough to count.
+    // planning a large group takes long enough to matter. The budget's reading of the
+    // thread's CPU time costs a system call, made only while it has resolution-0 events.
     const Clock::time_point now = Clock::now();
-    clockWaitBudget_.awakeUntil(now);
+    if (resolutionZeroEvents_ > 0) {
+        clockWaitBudget_.update(now, threadCpuTime());
+    } else {
+        clockWaitBudget_.restart();
+    }
     if (plan && plan->at <= now) return now;
     const Clock::duration clockWait = std::min(margin(wakeLateness_.recent()), clockWaitBudget_.available());
     const bool onTheClock = plan && plan->onTheClock && plan->at - now <= clockWait;
@@ -203,7 +217,6 @@ Clock::time_point EventScheduler::wait(const WakePlan* plan, std::unique_lock<st
         callbackSlack_.forSleeping();
         wake_.sleep(generation, sleepUntil);
         last = Clock::now();
-        clockWaitBudget_.wokeAt(last);
         // Ended by its timeout (or by a set() just after it): a sample of lateness.
         if (sleepUntil && last >= *sleepUntil) wakeLateness_.add(last - *sleepUntil);
     }
@@ -222,6 +235,10 @@ UINT EventScheduler::unusedId() {
         id = lastId.fetch_add(1, std::memory_order_relaxed) + 1;
     } while (id == 0 || events_.contains(id));
     return id;
+}
+
+void EventScheduler::forget(const TimerEvent& event) {
+    if (event.resolution == std::chrono::nanoseconds::zero()) --resolutionZeroEvents_;
 }
 
 TimerEvent* EventScheduler::nextTick(Clock::time_point now) {
@@ -243,7 +260,6 @@ void EventScheduler::run() noexcept {
     // else: a tick's due time is met or not by the reading that ended the wait, the ticks
     // of one wake-up are all due by then, and wait() reads it afresh before it sleeps.
     Clock::time_point now = Clock::now();
-    clockWaitBudget_.wokeAt(now);
     while (!stopping_) {
         if (group_.next() == nullptr) {
             group_.clear();
@@ -251,7 +267,6 @@ void EventScheduler::run() noexcept {
                 now = wait(nullptr, lock);
                 continue;
             }
-            clockWaitBudget_.awakeUntil(now);
             const std::chrono::nanoseconds lateness = wakeLateness_.recent();
             plan_ = takeWakeGroup(heap_, group_, lateness, clockWaitBudget_.available() >= margin(lateness));
         }
@@ -283,6 +298,7 @@ void EventScheduler::run() noexcept {
             next.due = nextDue(next.due, next.period, now);
             heap_.push(&next);
         } else {
+            forget(next);
             events_.erase(id);  // a one-shot event is gone once it fires
         }
 

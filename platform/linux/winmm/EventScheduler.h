@@ -68,6 +68,7 @@ private:
     // The next tick to deliver once the group's time has come: the group's next, or a
     // tick in the heap due before it (of an event set meanwhile, or catching up).
     TimerEvent* nextTick(Clock::time_point now);
+    void forget(const TimerEvent& event);  // as it leaves events_
     bool startThread();   // under mutex_
     void stopThread();    // at main()'s stop of the services, and at exit
     bool onServiceThread() const;  // under mutex_
@@ -88,6 +89,7 @@ private:
     std::uint64_t runningSerial_ = 0;
     std::uint64_t ticksDelivered_ = 0;  // callbacks started, all events together
     unsigned killersWaiting_ = 0;
+    std::size_t resolutionZeroEvents_ = 0;  // live, of resolution 0: the clock-wait budget's
     bool waiting_ = false;
     Clock::time_point waitingUntil_{};
     WakeLateness wakeLateness_;        // the service thread's alone
