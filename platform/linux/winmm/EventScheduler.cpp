@@ -36,7 +36,7 @@ inline void relaxCpu() {
 
 // The process's scheduler. A child made by fork() starts without one: the parent's copy
 // stays where it is, reachable, and is never touched again.
-std::atomic<EventScheduler*> current{nullptr};
+std::atomic<EventScheduler*> processScheduler{nullptr};
 EventScheduler* leftByTheParent = nullptr;
 
 // Counted for the whole process and its children, so that an identifier never comes back.
@@ -47,8 +47,8 @@ std::atomic<UINT> lastId{0};
 std::atomic<bool> stopsRegistered{false};
 
 void forgetTheParentsScheduler() {
-    leftByTheParent = current.load(std::memory_order_relaxed);
-    current.store(nullptr, std::memory_order_relaxed);
+    leftByTheParent = processScheduler.load(std::memory_order_relaxed);
+    processScheduler.store(nullptr, std::memory_order_relaxed);
 }
 
 // Registered as the program loads, before any thread of it could fork.
@@ -57,12 +57,12 @@ void forgetTheParentsScheduler() {
 }  // namespace
 
 EventScheduler& EventScheduler::instance() {
-    if (EventScheduler* const scheduler = current.load(std::memory_order_acquire)) return *scheduler;
+    if (EventScheduler* const scheduler = processScheduler.load(std::memory_order_acquire)) return *scheduler;
     // Without a lock, which a fork could leave held: the first to publish its scheduler
     // wins, and a loser's, which no thread has seen, goes again.
     auto* const created = new EventScheduler;
     EventScheduler* expected = nullptr;
-    if (current.compare_exchange_strong(expected, created, std::memory_order_acq_rel)) return *created;
+    if (processScheduler.compare_exchange_strong(expected, created, std::memory_order_acq_rel)) return *created;
     delete created;
     return *expected;
 }

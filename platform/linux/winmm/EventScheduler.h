@@ -3,6 +3,7 @@
 // Invariants, kept under mutex_:
 // - every live event is in events_, and either in heap_ or in group_ (the ticks of the
 //   coming wake-up, planned as plan_), and nowhere else;
+// - resolutionZeroEvents_ counts the live events of resolution 0;
 // - runningId_ and runningSerial_ name the event whose callback the service thread is
 //   running, or are 0; the event may be gone from events_ meanwhile;
 // - waiting_ is true while the service thread sleeps or waits on the clock (or is about
@@ -89,7 +90,7 @@ private:
     std::uint64_t runningSerial_ = 0;
     std::uint64_t ticksDelivered_ = 0;  // callbacks started, all events together
     unsigned killersWaiting_ = 0;
-    std::size_t resolutionZeroEvents_ = 0;  // live, of resolution 0: the clock-wait budget's
+    std::size_t resolutionZeroEvents_ = 0;  // the clock-wait budget counts only while there are
     bool waiting_ = false;
     Clock::time_point waitingUntil_{};
     WakeLateness wakeLateness_;        // the service thread's alone
