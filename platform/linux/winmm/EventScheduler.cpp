@@ -187,14 +187,13 @@ void EventScheduler::stopThread() {
     if (join) std::call_once(joined_, [this] { pthread_join(thread_, nullptr); });
 }
 
-Clock::time_point EventScheduler::wait(const WakePlan* plan, std::unique_lock<std::mutex>& lock) {
+Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* plan,
+                                       std::unique_lock<std::mutex>& lock) {
     // A resolution-0 tick closer than its clock wait is waited for on the clock; one
     // further off, by a sleep that ends the clock wait before it: the margin, within
     // what the budget has left. The lock is free meanwhile, so that sets and kills go on,
-    // and a set() of an event due earlier ends either wait. The clock is read afresh:
-    // planning a large group takes long enough to matter. The budget's reading of the
+    // and a set() of an event due earlier ends either wait. The budget's reading of the
     // thread's CPU time costs a system call, made only while it has resolution-0 events.
-    const Clock::time_point now = Clock::now();
     if (resolutionZeroEvents_ > 0) {
         clockWaitBudget_.update(now, threadCpuTime());
     } else {
@@ -256,15 +255,17 @@ void EventScheduler::run() noexcept {
     callbackSlack_.noteLeast();
 
     std::unique_lock lock(mutex_);
-    // The clock is read where the thread starts to wait and where it stops, and nowhere
-    // else: a tick's due time is met or not by the reading that ended the wait, the ticks
-    // of one wake-up are all due by then, and wait() reads it afresh before it sleeps.
+    // The clock is read where a wait ends and where a callback returns, and nowhere else:
+    // the ticks of one wake-up are all due by the reading that ended its wait, and the
+    // reading after a callback finds a stall in it before the next tick's due time is
+    // chosen (CatchUp.h). Planning a large group makes the reading that a wait starts
+    // from older by that long; a sleep that it then asks for in the past returns at once.
     Clock::time_point now = Clock::now();
     while (!stopping_) {
         if (group_.next() == nullptr) {
             group_.clear();
             if (heap_.empty()) {
-                now = wait(nullptr, lock);
+                now = wait(now, nullptr, lock);
                 continue;
             }
             const std::chrono::nanoseconds lateness = wakeLateness_.recent();
@@ -277,7 +278,7 @@ void EventScheduler::run() noexcept {
                 group_.giveBack([this](TimerEvent* event) { heap_.push(event); });
                 continue;
             }
-            now = wait(&plan_, lock);
+            now = wait(now, &plan_, lock);
             continue;
         }
 
@@ -305,6 +306,7 @@ void EventScheduler::run() noexcept {
         lock.unlock();
         callbackSlack_.forCallbacks();
         callback(id, 0, user, 0, 0);
+        now = Clock::now();
         lock.lock();
 
         runningId_ = 0;
