@@ -253,40 +253,55 @@ TEST(WakeLatenessTest, EstimatesThePercentileOfTheLastSamplesAsTheyComeAndGo) {
     }
 }
 
+// The thread as the scheduler drives the budget: every 100 us it wakes, delivers, and
+// then waits on the clock until the next if the budget grants it, else sleeps; the
+// kernel's part of a sleep shows only in the CPU clock, read now and then.
+struct SimulatedThread {
+    std::chrono::nanoseconds delivering;  // awake, each 100 us
+    std::chrono::nanoseconds sleeping;    // the kernel's CPU time for a sleep and its wake-up
+
+    ClockWaitBudget budget;
+    Clock::time_point now = kT;
+    std::chrono::nanoseconds cpu{0}, unavoidable{0};
+
+    void run(int steps) {
+        budget.wokeAt(now);
+        bool slept = false;
+        for (int i = 0; i < steps; ++i) {
+            const std::chrono::nanoseconds kernel = slept ? sleeping : 0us;
+            cpu += kernel + delivering;
+            unavoidable += kernel + delivering;
+            now += delivering;
+            budget.awakeUntil(now);
+            if (budget.wantsCpuTime(now)) budget.corrected(now, cpu);
+            const std::chrono::nanoseconds clockWait = 100us - delivering;
+            slept = budget.available() < clockWait;
+            if (!slept) cpu += clockWait;
+            now += clockWait;
+            if (slept) budget.wokeAt(now);
+        }
+    }
+};
+
 TEST(ClockWaitBudgetTest, TheThreadTakesAtMostAQuarterOfACore) {
     struct Case {
         const char* what;
-        std::chrono::nanoseconds delivering;  // CPU time a wake-up takes before any clock wait
-        std::chrono::nanoseconds sleeping;    // CPU time the kernel takes for a sleep and its wake-up
+        std::chrono::nanoseconds delivering, sleeping;
     };
     for (const Case& each : {Case{"waits on the clock alone", 0us, 0us}, Case{"some delivering too", 10us, 0us},
                              Case{"sleeps that cost CPU time of their own", 0us, 15us},
                              Case{"delivering takes more than the share", 30us, 0us}}) {
         SCOPED_TRACE(each.what);
-        ClockWaitBudget budget;
-        Clock::time_point now = kT;
-        std::chrono::nanoseconds cpu{0}, unavoidable{0};
-        budget.update(now, cpu);
-        // Every 100 us: deliver, then wait on the clock until the next if the budget
-        // grants it, else sleep.
-        bool slept = false;
-        for (int i = 0; i < 10'000; ++i) {
-            const std::chrono::nanoseconds taken = each.delivering + (slept ? each.sleeping : 0us);
-            cpu += taken;
-            unavoidable += taken;
-            budget.update(now + each.delivering, cpu);
-            const std::chrono::nanoseconds clockWait = 100us - each.delivering;
-            slept = budget.available() < clockWait;
-            if (!slept) cpu += clockWait;
-            now += 100us;
-        }
-        const auto share = (now - kT) / ClockWaitBudget::kShare;
-        EXPECT_LE(cpu, std::max<std::chrono::nanoseconds>(share, unavoidable) + ClockWaitBudget::kMost);
-        if (unavoidable >= share) {
-            // No clock wait but from what was saved before the first.
-            EXPECT_LE(cpu - unavoidable, ClockWaitBudget::kMost);
+        SimulatedThread thread{each.delivering, each.sleeping, {}};
+        thread.run(100'000);  // ten seconds
+        const auto share = (thread.now - kT) / ClockWaitBudget::kShare;
+        // Within the budget's savings and a reading of the CPU clock's worth of lag.
+        const auto slack = ClockWaitBudget::kMost + ClockWaitBudget::kCpuReadEvery;
+        EXPECT_LE(thread.cpu, std::max<std::chrono::nanoseconds>(share, thread.unavoidable) + slack);
+        if (thread.unavoidable >= share) {
+            EXPECT_LE(thread.cpu - thread.unavoidable, slack) << "clock waits beyond what was saved";
         } else {
-            EXPECT_GE(cpu, share - 200us);
+            EXPECT_GE(thread.cpu, share - slack);
         }
     }
 }
@@ -295,26 +310,33 @@ TEST(ClockWaitBudgetTest, OneEventAt1kHzWithTheLargestMarginIsNeverCutShort) {
     ClockWaitBudget budget;
     Clock::time_point now = kT;
     std::chrono::nanoseconds cpu{0};
-    budget.update(now, cpu);
     for (int i = 0; i < 1000; ++i) {
-        cpu += 10us;  // woken, planned
-        budget.update(now + 10us, cpu);
+        budget.wokeAt(now);
+        cpu += 15us;  // the kernel's part and planning
+        budget.awakeUntil(now + 10us);
+        if (budget.wantsCpuTime(now + 10us)) budget.corrected(now + 10us, cpu);
         EXPECT_GE(budget.available(), kMostMargin);
         cpu += kMostMargin + 20us;  // waited on the clock, delivered
+        budget.awakeUntil(now + 10us + kMostMargin + 20us);
         now += 1ms;
     }
-    budget.update(now, cpu);
-    budget.update(now + 1h, cpu);  // idle: all saved again
+    budget.wokeAt(now + 1h);
+    budget.awakeUntil(now + 1h);  // idle: all saved again
     EXPECT_EQ(budget.available(), ClockWaitBudget::kMost);
 }
 
 TEST(ClockWaitBudgetTest, WhatTheThreadTookWhileNothingNeededTheBudgetIsNotSpent) {
     ClockWaitBudget budget;
-    budget.update(kT, 0ms);
+    budget.wokeAt(kT);
+    budget.awakeUntil(kT);
+    budget.corrected(kT, 0ms);
     budget.restart();
-    budget.update(kT + 10ms, 9ms);  // delivering at resolution 1 for a while
+    // Delivering at resolution 1 for a while, then a resolution-0 event.
+    budget.wokeAt(kT + 20ms);
+    budget.awakeUntil(kT + 20ms);
+    budget.corrected(kT + 20ms, 15ms);
     EXPECT_EQ(budget.available(), ClockWaitBudget::kMost);
-    budget.update(kT + 11ms, 10ms);  // and now counted
+    budget.awakeUntil(kT + 21ms);  // and now counted
     EXPECT_EQ(budget.available(), ClockWaitBudget::kMost - 1ms + 1ms / ClockWaitBudget::kShare);
 }
 

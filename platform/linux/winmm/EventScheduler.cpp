@@ -192,10 +192,11 @@ Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* pl
     // A resolution-0 tick closer than its clock wait is waited for on the clock; one
     // further off, by a sleep that ends the clock wait before it: the margin, within
     // what the budget has left. The lock is free meanwhile, so that sets and kills go on,
-    // and a set() of an event due earlier ends either wait. The budget's reading of the
-    // thread's CPU time costs a system call, made only while it has resolution-0 events.
+    // and a set() of an event due earlier ends either wait. The budget is kept only while
+    // the thread has resolution-0 events.
     if (resolutionZeroEvents_ > 0) {
-        clockWaitBudget_.update(now, threadCpuTime());
+        clockWaitBudget_.awakeUntil(now);
+        if (clockWaitBudget_.wantsCpuTime(now)) clockWaitBudget_.corrected(now, threadCpuTime());
     } else {
         clockWaitBudget_.restart();
     }
@@ -216,6 +217,7 @@ Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* pl
         callbackSlack_.forSleeping();
         wake_.sleep(generation, sleepUntil);
         last = Clock::now();
+        clockWaitBudget_.wokeAt(last);
         // Ended by its timeout (or by a set() just after it): a sample of lateness.
         if (sleepUntil && last >= *sleepUntil) wakeLateness_.add(last - *sleepUntil);
     }
@@ -261,6 +263,7 @@ void EventScheduler::run() noexcept {
     // chosen (CatchUp.h). Planning a large group makes the reading that a wait starts
     // from older by that long; a sleep that it then asks for in the past returns at once.
     Clock::time_point now = Clock::now();
+    clockWaitBudget_.wokeAt(now);
     while (!stopping_) {
         if (group_.next() == nullptr) {
             group_.clear();
