@@ -27,8 +27,9 @@ public:
     static constexpr std::chrono::nanoseconds kBeyondBudget{1'000'000};
 
     // How often the thread's CPU clock is read (a system call of about a microsecond
-    // here): often enough that the share holds within a few milliseconds.
-    static constexpr std::chrono::nanoseconds kCpuReadEvery{10'000'000};
+    // here): seldom enough to cost one resolution-0 event at 1 kHz little, often enough
+    // that what a reading finds stays well within kMost.
+    static constexpr std::chrono::nanoseconds kCpuReadEvery{2'000'000};
 
     // The thread has been awake since it last woke (or since the last call) until now:
     // that is spent, and a share of the time passed is saved.
