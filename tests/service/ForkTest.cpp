@@ -1,6 +1,6 @@
 // The service in a child made by fork(): the parent's thread does not exist there, so
 // the child starts with an empty service of its own, which starts its own thread on its
-// first event; the parent's service goes on as before.
+// first event; the parent's service goes on as before, and while the fork runs.
 #include "TickLog.h"
 
 #include <ChildProcess.h>
@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdint>
 
 namespace {
@@ -53,6 +57,60 @@ TEST(TimerServiceForkTest, AChildStartsWithAnEmptyServiceThatTicksOnItsOwnThread
     const std::size_t before = parent.size();
     EXPECT_TRUE(parent.waitFor(before + 3));
     EXPECT_EQ(timeKillEvent(parentEvent), TIMERR_NOERROR);
+}
+
+// A fork that takes long: a handler run inside fork() before it copies the process, which
+// waits there, when the test asks, for more ticks of the parent's event and for a begin
+// and an end of a period on another thread. Registered as the program loads, before the
+// service could register any handler of its own: a lock that the service took before
+// fork() would then be held while this one waits.
+struct SlowFork {
+    static void inside() {
+        if (!armed.load()) return;
+        const long wanted = ticks.load() + 3;
+        periodsWanted.store(true);
+        tickedMeanwhile.store(waitUntil([&] { return ticks.load() >= wanted; }, std::chrono::seconds(10)));
+        periodsMeanwhile.store(waitUntil([] { return periodsDone.load(); }, std::chrono::seconds(10)));
+    }
+    static void CALLBACK tick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ticks.fetch_add(1); }
+
+    static inline std::atomic<bool> armed{false};
+    static inline std::atomic<long> ticks{0};
+    static inline std::atomic<bool> periodsWanted{false};
+    static inline std::atomic<bool> periodsDone{false};
+    static inline std::atomic<bool> tickedMeanwhile{false};
+    static inline std::atomic<bool> periodsMeanwhile{false};
+};
+[[maybe_unused]] const int slowForkRegistered = pthread_atfork(&SlowFork::inside, nullptr, nullptr);
+
+TEST(TimerServiceForkTest, TheParentsTicksAndPeriodsGoOnWhileAForkRuns) {
+    const UINT id = timeSetEvent(1, 0, &SlowFork::tick, 0, TIME_PERIODIC);
+    const KillAtExit killAtExit(id);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(waitUntil([] { return SlowFork::ticks.load() >= 3; }));
+    // Periods in use before the fork, as a program's are.
+    ASSERT_EQ(timeBeginPeriod(7), TIMERR_NOERROR);
+    ASSERT_EQ(timeEndPeriod(7), TIMERR_NOERROR);
+    // Started before the fork: it begins and ends a period once the fork is under way.
+    std::thread periods([] {
+        if (!waitUntil([] { return SlowFork::periodsWanted.load(); })) return;
+        SlowFork::periodsDone.store(timeBeginPeriod(7) == TIMERR_NOERROR && timeEndPeriod(7) == TIMERR_NOERROR);
+    });
+
+    SlowFork::armed.store(true);
+    const test::ChildEnd child = test::runInChild([]() -> const char* {
+        if (platform::timerLiveEventCount() != 0) return "the parent's event lives in the child";
+        if (timeBeginPeriod(7) != TIMERR_NOERROR || timeEndPeriod(7) != TIMERR_NOERROR)
+            return "the periods failed in the child";
+        return nullptr;
+    });
+    SlowFork::armed.store(false);
+    SlowFork::periodsWanted.store(true);  // should the fork not have asked
+    periods.join();
+    EXPECT_TRUE(child.passed()) << child.describe();
+    EXPECT_TRUE(SlowFork::tickedMeanwhile.load()) << "no tick came while fork() ran";
+    EXPECT_TRUE(SlowFork::periodsMeanwhile.load()) << "no period could begin while fork() ran";
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }
 
 }  // namespace

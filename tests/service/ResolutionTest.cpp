@@ -21,12 +21,13 @@ namespace {
 
 void CALLBACK ignore(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
 
-// Ten periodic events of one delay, set a tenth of it apart. Each call's start lies
+// Periodic events of one delay, set an even share of it apart. Each call's start lies
 // between the clock read before it and the one after it, so each tick's due time lies
 // in a known span, and so does the number of ticks of every other event due before it.
+template <int kEventCount>
 class PhasedEvents {
 public:
-    static constexpr int kEvents = 10;
+    static constexpr int kEvents = kEventCount;
     static constexpr auto kDelay = 4ms;
 
     struct Event {
@@ -137,6 +138,7 @@ private:
 };
 
 TEST(ResolutionTest, TenEventsAPhaseApartTickInOrderOfDueTimeNoneEarlyNoneLost) {
+    using PhasedEvents = PhasedEvents<10>;
     struct Case {
         const char* what;
         std::array<UINT, PhasedEvents::kEvents> resolutions;
@@ -152,6 +154,23 @@ TEST(ResolutionTest, TenEventsAPhaseApartTickInOrderOfDueTimeNoneEarlyNoneLost) 
         events.killAll();
         EXPECT_EQ(events.firstFault(), "");
     }
+    EXPECT_EQ(platform::timerLiveEventCount(), 0u);
+}
+
+// Resolution-0 ticks 40 us apart, closer than the margin of a virtual machine: the
+// clock-wait budget runs out and comes back again and again, and beyond it the ticks
+// share wake-ups. Through every change between the two, the ticks of all events keep
+// their order, none early, none lost. (A hundred events, not more: every tick checks
+// every other event, which the sanitizer builds make slow enough that more would be
+// beyond what one thread can deliver, and the ticks dropped after such a backlog would
+// count as lost.)
+TEST(ResolutionTest, ResolutionZeroTicksBeyondTheClockWaitBudgetKeepTheirOrderNoneEarlyNoneLost) {
+    using PhasedEvents = PhasedEvents<100>;
+    PhasedEvents events(std::array<UINT, PhasedEvents::kEvents>{});
+    ASSERT_TRUE(events.allSet());
+    EXPECT_TRUE(events.waitForTicks(100, 3 * PhasedEvents::kDelay + 20ms));
+    events.killAll();
+    EXPECT_EQ(events.firstFault(), "");
     EXPECT_EQ(platform::timerLiveEventCount(), 0u);
 }
 

@@ -2,12 +2,18 @@
 // what a kill promises.
 #include "TickLog.h"
 
+#include <ChildProcess.h>
 #include <OtherTicks.h>
 #include <mmsystem.h>
 #include <platform/TimerServiceState.h>
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sched.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -140,34 +146,104 @@ TEST(TimerServiceTest, AnEventDueFirstWakesTheServiceFromALongerSleep) {
     EXPECT_EQ(timeKillEvent(far), TIMERR_NOERROR);
 }
 
+// Events whose calls to timeSetEvent are timed from outside: each schedule's start lies
+// between the clock read before its call and the one after, so each tick's due time
+// lies in a known span, however long a call took on a loaded machine.
+struct TimedEvent {
+    UINT id = 0;
+    Clock::duration delay{};
+    Clock::time_point before, after;
+};
+
 TEST(TimerServiceTest, CallbacksRunOneAtATimeOnOneThreadInOrderOfDueTime) {
-    // A call that starts the service's thread takes longer than the half millisecond
-    // that the ties below allow between the two schedules' starts: start it first.
-    TickLog warmUp;
-    ASSERT_NE(timeSetEvent(1, 0, &TickLog::record, warmUp.user(), TIME_ONESHOT), 0u);
-    ASSERT_TRUE(warmUp.waitFor(1));
-
-    TickLog log;
-    const UINT every3 = timeSetEvent(3, 0, &TickLog::record, log.user(), TIME_PERIODIC);
-    const UINT every5 = timeSetEvent(5, 0, &TickLog::record, log.user(), TIME_PERIODIC);
-    const KillAtExit kill3(every3), kill5(every5);
-    ASSERT_TRUE(log.waitFor(24));
-    timeKillEvent(every3);
-    timeKillEvent(every5);
-
-    // Due times k * 3 and k * 5 ms; at a common multiple the earlier-set event is due
-    // first, since it started first.
-    std::vector<std::pair<int, UINT>> due;
-    for (int k = 1; k <= 40; ++k) {
-        due.emplace_back(3 * k * 2, every3);  // halves of a millisecond break the tie
-        due.emplace_back(5 * k * 2 + 1, every5);
+    struct Log {
+        static void CALLBACK tick(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+            auto* self = reinterpret_cast<Log*>(user);
+            if (self->running.fetch_add(1) != 0) self->overlapped.store(true);
+            std::this_thread::sleep_for(100us);  // widens the window that an overlap needs
+            self->ticks.add({id, 0, 0, 0, Clock::now(), std::this_thread::get_id()});
+            self->running.fetch_sub(1);
+        }
+        std::atomic<int> running{0};
+        std::atomic<bool> overlapped{false};
+        TickLog ticks;
+    } log;
+    std::vector<TimedEvent> events;
+    for (const auto delay : {3ms, 5ms, 4ms}) {
+        TimedEvent& event = events.emplace_back();
+        event.delay = delay;
+        event.before = Clock::now();
+        event.id = timeSetEvent(static_cast<UINT>(delay / 1ms), 0, &Log::tick, reinterpret_cast<DWORD_PTR>(&log),
+                                TIME_PERIODIC);
+        event.after = Clock::now();
     }
-    std::sort(due.begin(), due.end());
+    const KillAtExit kill0(events[0].id), kill1(events[1].id), kill2(events[2].id);
+    for (const TimedEvent& event : events) ASSERT_NE(event.id, 0u);
+    ASSERT_TRUE(log.ticks.waitFor(40));
+    for (const TimedEvent& event : events) timeKillEvent(event.id);
 
-    const std::vector<Tick> ticks = log.ticks();
-    for (std::size_t i = 0; i < 24; ++i) {
-        EXPECT_EQ(ticks[i].id, due[i].second) << "tick " << i;
+    // Each tick's due time lies in [earliest, latest]: no tick may come after one that
+    // was surely due later.
+    const std::vector<Tick> ticks = log.ticks.ticks();
+    std::map<UINT, int> counts;
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> due;
+    for (const Tick& tick : ticks) {
+        const auto event = std::find_if(events.begin(), events.end(), [&](const TimedEvent& e) { return e.id == tick.id; });
+        ASSERT_NE(event, events.end());
+        const int k = ++counts[tick.id];
+        due.emplace_back(event->before + k * event->delay, event->after + k * event->delay);
+    }
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        SCOPED_TRACE(i);
         EXPECT_EQ(ticks[i].thread, ticks[0].thread);
+        EXPECT_GE(ticks[i].time, due[i].first);
+        if (i > 0) {
+            EXPECT_LE(due[i - 1].first, due[i].second) << "a tick came after one due later";
+        }
+    }
+    EXPECT_FALSE(log.overlapped.load());
+}
+
+// A tick may wait for others only while its event's next tick is far off: never by half
+// its period, so that a late wake-up cannot bring the next one too. Here a second event
+// is due 9 ms after the first, of period 10 ms: whatever the first's resolution, its
+// ticks do not wait for the second's.
+TEST(TimerServiceTest, NoTickWaitsForOthersByHalfItsPeriod) {
+    struct Case {
+        const char* what;
+        UINT resolution;
+        UINT flags;
+    };
+    for (const Case& c : {Case{"resolution of the period", 10, TIME_PERIODIC},
+                          Case{"resolution of a second", 1000, TIME_PERIODIC},
+                          Case{"the largest resolution", 1'000'000, TIME_PERIODIC},
+                          Case{"a one-shot event of the largest resolution", 1'000'000, TIME_ONESHOT}}) {
+        SCOPED_TRACE(c.what);
+        constexpr auto kPeriod = 10ms;
+        constexpr int kTicks = 20;
+        TickLog first, second;
+        const Clock::time_point before = Clock::now();
+        const UINT firstId = timeSetEvent(10, c.resolution, &TickLog::record, first.user(), c.flags);
+        const KillAtExit killFirst(firstId);
+        ASSERT_NE(firstId, 0u);
+        std::this_thread::sleep_until(before + 9ms);
+        const UINT secondId = timeSetEvent(10, c.resolution, &TickLog::record, second.user(), TIME_PERIODIC);
+        const KillAtExit killSecond(secondId);
+        ASSERT_NE(secondId, 0u);
+        const bool periodic = (c.flags & TIME_PERIODIC) != 0;
+        ASSERT_TRUE(first.waitFor(periodic ? kTicks : 1));
+        ASSERT_TRUE(second.waitFor(1));
+        timeKillEvent(firstId);
+        timeKillEvent(secondId);
+
+        // Lateness from the call's start, which is no later than the schedule's: the
+        // median, so that a stall of the machine does not decide.
+        std::vector<Clock::duration> lateness;
+        const std::vector<Tick> ticks = first.ticks();
+        for (std::size_t k = 0; k < ticks.size(); ++k)
+            lateness.push_back(ticks[k].time - (before + static_cast<int>(k + 1) * kPeriod));
+        std::sort(lateness.begin(), lateness.end());
+        EXPECT_LT(lateness[lateness.size() / 2], kPeriod / 2);
     }
 }
 
@@ -311,6 +387,51 @@ TEST(TimerServiceTest, AThreadThatACallbackCreatesStartsInTheNormalClass) {
                         "so there is no class to pass on";
     }
     EXPECT_EQ(probe.created, SCHED_OTHER);
+}
+
+// What a thread needs to take the real-time class, given up for good by this one and
+// the threads it creates: the capability and the resource limit.
+bool giveUpTheRealTimeClass() {
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_RTPRIO, &none) != 0) return false;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    data[0].effective &= ~(1u << CAP_SYS_NICE);
+    data[0].permitted &= ~(1u << CAP_SYS_NICE);
+    data[0].inheritable &= ~(1u << CAP_SYS_NICE);
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+// A thread inherits its creator's timer slack, and the service thread sleeps with the
+// least. In the normal class, where that slack is the thread's own to choose (the kernel
+// gives a real-time thread none, and the threads it creates the same), a thread that a
+// callback creates starts with the normal slack all the same. In a child, whose service
+// starts afresh in the normal class.
+struct SlackProbe {
+    static void CALLBACK tick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+        service = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+        std::thread([] { created = prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL); }).join();
+        done.store(true);
+    }
+    static inline int service = -1;
+    static inline long created = -1;
+    static inline std::atomic<bool> done{false};
+};
+
+const char* aCreatedThreadHasTheNormalSlack() {
+    if (!giveUpTheRealTimeClass()) return "could not give up the real-time class";
+    const long normal = prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
+    if (timeSetEvent(1, 0, &SlackProbe::tick, 0, TIME_ONESHOT) == 0) return "timeSetEvent refused";
+    if (!waitUntil([] { return SlackProbe::done.load(); })) return "the event never ticked";
+    if (SlackProbe::service != SCHED_OTHER) return "the service thread took the real-time class";
+    if (SlackProbe::created != normal) return "the created thread has the service thread's slack";
+    return nullptr;
+}
+
+TEST(TimerServiceTest, AThreadThatACallbackCreatesHasTheNormalTimerSlack) {
+    const test::ChildEnd child = test::runInChild(&aCreatedThreadHasTheNormalSlack);
+    EXPECT_TRUE(child.passed()) << child.describe();
 }
 
 TEST(TimerServiceTest, AThousandEventsTickAtOnceWithDistinctIdentifiers) {

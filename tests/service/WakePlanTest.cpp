@@ -1,8 +1,9 @@
-// Which ticks share a wake-up, and when it comes: the heap's visit in order of due time,
-// the plan made from it, the estimate of recent lateness that the plan takes, and the
-// budget that bounds waiting on the clock.
+// Which ticks share a wake-up, and when it comes: the heap that gives the ticks in order
+// of due time, the group taken out of it for one wake-up, the estimate of recent
+// lateness that the plan takes, and the budget that bounds waiting on the clock.
 #include "ClockWaitBudget.h"
 #include "DeadlineHeap.h"
+#include "WakeGroup.h"
 #include "WakeLateness.h"
 #include "WakePlan.h"
 
@@ -17,14 +18,16 @@
 namespace {
 
 using namespace std::chrono_literals;
+using platform::timer_service::allowance;
 using platform::timer_service::Clock;
 using platform::timer_service::ClockWaitBudget;
 using platform::timer_service::DeadlineHeap;
 using platform::timer_service::kLeastMargin;
 using platform::timer_service::kMostMargin;
 using platform::timer_service::margin;
-using platform::timer_service::planWake;
+using platform::timer_service::takeWakeGroup;
 using platform::timer_service::TimerEvent;
+using platform::timer_service::WakeGroup;
 using platform::timer_service::WakeLateness;
 using platform::timer_service::WakePlan;
 
@@ -33,47 +36,82 @@ constexpr Clock::time_point kT{100s};
 // Events on a heap, as the scheduler keeps them.
 class Events {
 public:
-    void add(Clock::duration due, std::chrono::nanoseconds resolution,
-             std::chrono::nanoseconds period = 1ms, bool periodic = true) {
+    TimerEvent& add(Clock::duration due, std::chrono::nanoseconds resolution,
+                    std::chrono::nanoseconds period = 1ms, bool periodic = true) {
         TimerEvent& event = events_.emplace_back();
         event.due = kT + due;
         event.resolution = resolution;
         event.period = period;
         event.periodic = periodic;
         event.serial = events_.size();
+        heap_.makeRoomFor(events_.size());
+        group_.makeRoomFor(events_.size());
         heap_.push(&event);
+        return event;
     }
     DeadlineHeap& heap() { return heap_; }
+    WakeGroup& group() { return group_; }
+
+    // The group's ticks in the order it gives them.
+    std::vector<const TimerEvent*> delivered() {
+        std::vector<const TimerEvent*> ticks;
+        while (TimerEvent* const next = group_.next()) {
+            ticks.push_back(next);
+            group_.takeNext();
+        }
+        group_.clear();
+        return ticks;
+    }
 
 private:
     std::deque<TimerEvent> events_;  // stable addresses
     DeadlineHeap heap_;
+    WakeGroup group_;
 };
 
-TEST(DeadlineHeapTest, VisitsEventsInOrderOfDueTimeAndStopsWhenTold) {
+bool inOrder(const TimerEvent* a, const TimerEvent* b) {
+    return a->due < b->due || (a->due == b->due && a->serial < b->serial);
+}
+
+TEST(DeadlineHeapTest, GivesEventsInOrderOfDueTimeWhateverIsRemovedOnTheWay) {
     std::vector<int> dues(200);
     for (int i = 0; i < 200; ++i) dues[static_cast<std::size_t>(i)] = i / 2;  // ties too
     std::shuffle(dues.begin(), dues.end(), std::mt19937(7));
     Events events;
-    for (const int due : dues) events.add(std::chrono::microseconds(due), 1ms);
+    std::vector<TimerEvent*> added;
+    for (const int due : dues) added.push_back(&events.add(std::chrono::microseconds(due), 1ms));
+    // Every third one removed, from wherever it stands.
+    for (std::size_t i = 0; i < added.size(); i += 3) events.heap().remove(added[i]);
 
     std::vector<const TimerEvent*> seen;
-    events.heap().visitInOrder([&](const TimerEvent& event) {
-        seen.push_back(&event);
-        return true;
-    });
-    ASSERT_EQ(seen.size(), dues.size());
+    while (!events.heap().empty()) seen.push_back(events.heap().popTop());
+    ASSERT_EQ(seen.size(), added.size() - (added.size() + 2) / 3);
     for (std::size_t i = 1; i < seen.size(); ++i) {
         SCOPED_TRACE(i);
         // Equal due times in the order set, as the scheduler runs them.
-        EXPECT_TRUE(seen[i - 1]->due < seen[i]->due ||
-                    (seen[i - 1]->due == seen[i]->due && seen[i - 1]->serial < seen[i]->serial));
+        EXPECT_TRUE(inOrder(seen[i - 1], seen[i]));
     }
-    EXPECT_EQ(seen.front(), events.heap().top());
+}
 
-    std::size_t visits = 0;
-    events.heap().visitInOrder([&](const TimerEvent&) { return ++visits < 5; });
-    EXPECT_EQ(visits, 5u);
+TEST(WakeGroupTest, GivesItsTicksInOrderSkippingKilledOnesAndGivesBackTheRest) {
+    Events events;
+    std::vector<TimerEvent*> added;
+    for (int i = 0; i < 6; ++i) added.push_back(&events.add(std::chrono::microseconds(10 * i), 1ms));
+    for (int i = 0; i < 6; ++i) events.group().add(events.heap().popTop());
+    events.group().remove(added[1]);
+    EXPECT_FALSE(added[1]->inGroup);
+
+    ASSERT_EQ(events.group().next(), added[0]);
+    events.group().takeNext();
+    EXPECT_FALSE(added[0]->inGroup);
+    ASSERT_EQ(events.group().next(), added[2]);  // the killed one's place is skipped
+    events.group().takeNext();
+
+    std::vector<TimerEvent*> back;
+    events.group().giveBack([&](TimerEvent* event) { back.push_back(event); });
+    EXPECT_EQ(back, (std::vector<TimerEvent*>{added[3], added[4], added[5]}));
+    for (const TimerEvent* event : back) EXPECT_FALSE(event->inGroup);
+    EXPECT_EQ(events.group().next(), nullptr);
 }
 
 struct Given {
@@ -87,56 +125,88 @@ struct Given {
     std::chrono::nanoseconds lateness;
     Clock::duration wakeAt;
     bool onTheClock;
+    bool clockWaits = true;
 };
 
-TEST(WakePlanTest, TicksDueWithinTheTightestResolutionShareOneWakeUpNeverEarly) {
+TEST(WakePlanTest, TicksDueWithinEveryTakenTicksAllowanceShareOneWakeUpNeverEarly) {
     const std::vector<Given> cases = {
         {"one event at resolution 1: at its due time", {{0us, 1ms, 1ms}}, 50us, 0us, false},
-        {"ten events at 1 kHz a phase apart, resolution 1: one wake-up for all ten",
+        {"ten events at 1 kHz a phase apart, resolution 1: five to a wake-up, within half a period",
          {{0us, 1ms, 1ms}, {100us, 1ms, 1ms}, {200us, 1ms, 1ms}, {300us, 1ms, 1ms},
           {400us, 1ms, 1ms}, {500us, 1ms, 1ms}, {600us, 1ms, 1ms}, {700us, 1ms, 1ms},
           {800us, 1ms, 1ms}, {900us, 1ms, 1ms}},
-         50us, 900us, false},
-        {"the lateness keeps the first tick within its resolution",
-         {{0us, 1ms, 1ms}, {100us, 1ms, 1ms}, {800us, 1ms, 1ms}, {900us, 1ms, 1ms}},
-         150us, 800us, false},
-        {"a lateness that uses up the resolution shares nothing",
+         50us, 400us, false},
+        {"the lateness keeps the first tick within its allowance",
+         {{0us, 1ms, 1ms}, {100us, 1ms, 1ms}, {400us, 1ms, 1ms}, {900us, 1ms, 1ms}},
+         150us, 100us, false},
+        {"a lateness that uses up the allowance shares nothing",
          {{0us, 1ms, 1ms}, {100us, 1ms, 1ms}}, 1ms, 0us, false},
-        {"the tightest resolution among them decides",
+        {"the tightest allowance among them decides",
          {{0us, 5ms, 10ms}, {1ms, 1ms, 10ms}, {1900us, 5ms, 10ms}, {2100us, 5ms, 10ms}},
          50us, 1900us, false},
-        {"never an event's next tick as well: less than a period late",
-         {{0us, 5ms, 1ms}, {999us, 5ms, 1ms}, {1ms, 5ms, 10ms}}, 50us, 999us, false},
+        {"a resolution beyond the period holds a tick half a period less the lateness",
+         {{0us, 5ms, 1ms}, {450us, 5ms, 10ms}, {451us, 5ms, 10ms}}, 50us, 450us, false},
+        {"an event at resolution 1 is not held for a resolution-0 tick due 964 us after it",
+         {{0us, 1ms, 1ms}, {964us, 0ms, 1ms}}, 36us, 0us, false},
         {"resolution 0 alone: on the clock at its due time", {{0us, 0ms, 1ms}}, 50us, 0us, true},
         {"resolution 0 ends a group and takes its wake-up",
          {{0us, 5ms, 10ms}, {300us, 0ms, 10ms}, {400us, 5ms, 10ms}}, 50us, 300us, true},
         {"ticks due with a resolution-0 tick still share its wake-up",
          {{0us, 0ms, 10ms}, {0us, 5ms, 10ms}, {1us, 5ms, 10ms}}, 50us, 0us, true},
         {"resolution 0 first: nothing later joins", {{0us, 0ms, 1ms}, {1us, 5ms, 1ms}}, 50us, 0us, true},
+        {"beyond the clock-wait budget, resolution 0 shares wake-ups as resolution 1 does",
+         {{0us, 0ms, 1ms}, {100us, 0ms, 1ms}, {200us, 0ms, 1ms}, {300us, 0ms, 1ms},
+          {400us, 0ms, 1ms}, {500us, 0ms, 1ms}},
+         50us, 400us, false, false},
     };
     for (const Given& given : cases) {
         SCOPED_TRACE(given.what);
         Events events;
-        for (const Given::Tick& tick : given.ticks) events.add(tick.due, tick.resolution, tick.period);
-        const WakePlan plan = planWake(events.heap(), given.lateness);
+        std::vector<const TimerEvent*> added;
+        for (const Given::Tick& tick : given.ticks) added.push_back(&events.add(tick.due, tick.resolution, tick.period));
+        const WakePlan plan = takeWakeGroup(events.heap(), events.group(), given.lateness, given.clockWaits);
         EXPECT_EQ(plan.at - kT, given.wakeAt);
         EXPECT_EQ(plan.onTheClock, given.onTheClock);
-        // Whatever it takes, the wake-up holds no tick back beyond what it allows.
-        for (const Given::Tick& tick : given.ticks) {
-            if (kT + tick.due > plan.at) continue;
-            EXPECT_LE(plan.at - (kT + tick.due),
-                      std::max(tick.resolution - given.lateness, std::chrono::nanoseconds{0}));
-            EXPECT_LT(plan.at - (kT + tick.due), tick.period);
+
+        // The group holds the ticks due by the wake-up, in order, and the heap the rest;
+        // none is held beyond what it allows, nor by half its period.
+        const std::vector<const TimerEvent*> group = events.delivered();
+        std::vector<const TimerEvent*> dueByThen;
+        for (const TimerEvent* event : added) {
+            if (event->due <= plan.at) dueByThen.push_back(event);
+        }
+        std::sort(dueByThen.begin(), dueByThen.end(), inOrder);
+        EXPECT_EQ(group, dueByThen);
+        EXPECT_EQ(events.heap().size(), added.size() - group.size());
+        for (const TimerEvent* event : group) {
+            if (plan.onTheClock) continue;  // held by nothing: due with the resolution-0 tick
+            EXPECT_LE(plan.at - event->due, allowance(*event, given.lateness));
+            EXPECT_LT(plan.at - event->due, event->period / 2);
         }
     }
 }
 
-TEST(WakePlanTest, AOneShotEventIsHeldBackByLessThanItsDelay) {
+TEST(WakePlanTest, AOneShotEventIsHeldBackByLessThanHalfItsDelay) {
     Events events;
     events.add(0us, 1'000'000ms, 2ms, false);  // the largest resolution there is
-    events.add(1500us, 1ms, 1ms);
-    events.add(2500us, 1ms, 1ms);
-    EXPECT_EQ(planWake(events.heap(), 50us).at - kT, 1500us);
+    events.add(900us, 1ms, 1ms);
+    events.add(1000us, 1ms, 1ms);
+    EXPECT_EQ(takeWakeGroup(events.heap(), events.group(), 50us, true).at - kT, 900us);
+}
+
+// The 75th percentile of the samples, exactly: what the estimate stands for.
+std::chrono::nanoseconds exactPercentile(std::vector<std::chrono::nanoseconds> samples) {
+    for (auto& sample : samples) sample = std::max(sample, 0ns);
+    const auto rank = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() * WakeLateness::kPercentile / 100);
+    std::nth_element(samples.begin(), rank, samples.end());
+    return *rank;
+}
+
+// Never below the percentile, and above it by at most an eighth (or, below a
+// microsecond, by the microsecond).
+void expectCloseAbove(std::chrono::nanoseconds estimate, std::chrono::nanoseconds exact) {
+    EXPECT_GE(estimate, exact);
+    EXPECT_LE(estimate, std::max(exact + exact / WakeLateness::kStepsPerOctave, 1024ns));
 }
 
 TEST(WakeLatenessTest, FollowsRecentWakeUpsIgnoringAFewStallsWithinItsBounds) {
@@ -144,41 +214,130 @@ TEST(WakeLatenessTest, FollowsRecentWakeUpsIgnoringAFewStallsWithinItsBounds) {
     EXPECT_EQ(lateness.recent(), WakeLateness::kAtFirst);
 
     for (std::size_t i = 0; i < WakeLateness::kSamples; ++i) lateness.add(i % 11 == 0 ? 5ms : 30us);
-    EXPECT_EQ(lateness.recent(), 30us);  // six stalls in 64 move no 75th percentile
-    EXPECT_EQ(margin(lateness.recent()), 30us);
+    expectCloseAbove(lateness.recent(), 30us);  // six stalls in 64 move no 75th percentile
+    expectCloseAbove(margin(lateness.recent()), 30us);
 
     for (std::size_t i = 0; i < WakeLateness::kSamples; ++i) lateness.add(2ms);  // a loaded machine
-    EXPECT_EQ(lateness.recent(), 2ms);
+    expectCloseAbove(lateness.recent(), 2ms);
     EXPECT_EQ(margin(lateness.recent()), kMostMargin);
 
     for (std::size_t i = 0; i < WakeLateness::kSamples; ++i) lateness.add(-1us);  // and a quiet one
     EXPECT_EQ(lateness.recent(), 0us);
     EXPECT_EQ(margin(lateness.recent()), kLeastMargin);
+
+    for (std::size_t i = 0; i < WakeLateness::kSamples; ++i) lateness.add(10s);  // a stalled one
+    EXPECT_EQ(lateness.recent(), WakeLateness::kLargest);
 }
 
-TEST(ClockWaitBudgetTest, WaitsOnTheClockTakeAtMostAQuarterOfTheTime) {
+TEST(WakeLatenessTest, EstimatesThePercentileOfTheLastSamplesAsTheyComeAndGo) {
+    struct Spread {
+        const char* what;
+        std::chrono::nanoseconds low, high;
+    };
+    for (const Spread& spread : {Spread{"below a microsecond", 0ns, 1us}, Spread{"a quiet machine", 1us, 20us},
+                                 Spread{"a virtual one", 10us, 300us}, Spread{"a loaded one", 100us, 30ms}}) {
+        SCOPED_TRACE(spread.what);
+        std::mt19937 random(11);
+        std::uniform_int_distribution<std::int64_t> value(spread.low.count(), spread.high.count());
+        WakeLateness lateness;
+        std::deque<std::chrono::nanoseconds> window;
+        for (int i = 0; i < 1000; ++i) {
+            const std::chrono::nanoseconds sample{value(random)};
+            lateness.add(sample);
+            window.push_back(sample);
+            if (window.size() > WakeLateness::kSamples) window.pop_front();
+            if (i % 7 != 0) continue;  // asked now and then, as the plan does
+            SCOPED_TRACE(i);
+            expectCloseAbove(lateness.recent(), exactPercentile({window.begin(), window.end()}));
+        }
+    }
+}
+
+// The thread as the scheduler drives the budget: every 100 us it wakes, delivers, and
+// then waits on the clock until the next if the budget grants it, else sleeps; the
+// kernel's part of a sleep shows only in the CPU clock, read now and then.
+struct SimulatedThread {
+    std::chrono::nanoseconds delivering;  // awake, each 100 us
+    std::chrono::nanoseconds sleeping;    // the kernel's CPU time for a sleep and its wake-up
+
     ClockWaitBudget budget;
     Clock::time_point now = kT;
-    EXPECT_EQ(budget.available(now), ClockWaitBudget::kMost);  // saved up before the first
+    std::chrono::nanoseconds cpu{0}, unavoidable{0};
 
-    // Waits of 100 us asked for every 100 us: over a second, a quarter of it is granted.
-    std::chrono::nanoseconds spent{0};
-    for (int i = 0; i < 10'000; ++i, now += 100us) {
-        const std::chrono::nanoseconds granted = std::min<std::chrono::nanoseconds>(100us, budget.available(now));
-        budget.spend(granted);
-        spent += granted;
+    void run(int steps) {
+        budget.wokeAt(now);
+        bool slept = false;
+        for (int i = 0; i < steps; ++i) {
+            const std::chrono::nanoseconds kernel = slept ? sleeping : 0us;
+            cpu += kernel + delivering;
+            unavoidable += kernel + delivering;
+            now += delivering;
+            budget.awakeUntil(now);
+            if (budget.wantsCpuTime(now)) budget.corrected(now, cpu);
+            const std::chrono::nanoseconds clockWait = 100us - delivering;
+            slept = budget.available() < clockWait;
+            if (!slept) cpu += clockWait;
+            now += clockWait;
+            if (slept) budget.wokeAt(now);
+        }
     }
-    const std::chrono::nanoseconds quarter = std::chrono::nanoseconds{1s} / ClockWaitBudget::kShare;
-    EXPECT_LE(spent, quarter + ClockWaitBudget::kMost);
-    EXPECT_GE(spent, quarter);
+};
 
-    // One event at 1 kHz with the largest margin is never cut short.
+TEST(ClockWaitBudgetTest, TheThreadTakesAtMostAQuarterOfACore) {
+    struct Case {
+        const char* what;
+        std::chrono::nanoseconds delivering, sleeping;
+    };
+    for (const Case& each : {Case{"waits on the clock alone", 0us, 0us}, Case{"some delivering too", 10us, 0us},
+                             Case{"sleeps that cost CPU time of their own", 0us, 15us},
+                             Case{"delivering takes more than the share", 30us, 0us}}) {
+        SCOPED_TRACE(each.what);
+        SimulatedThread thread{each.delivering, each.sleeping, {}};
+        thread.run(100'000);  // ten seconds
+        const auto share = (thread.now - kT) / ClockWaitBudget::kShare;
+        // Within the budget's savings and a reading of the CPU clock's worth of lag.
+        const auto slack = ClockWaitBudget::kMost + ClockWaitBudget::kCpuReadEvery;
+        EXPECT_LE(thread.cpu, std::max<std::chrono::nanoseconds>(share, thread.unavoidable) + slack);
+        if (thread.unavoidable >= share) {
+            EXPECT_LE(thread.cpu - thread.unavoidable, slack) << "clock waits beyond what was saved";
+        } else {
+            EXPECT_GE(thread.cpu, share - slack);
+        }
+    }
+}
+
+TEST(ClockWaitBudgetTest, OneEventAt1kHzWithTheLargestMarginIsNeverCutShort) {
+    ClockWaitBudget budget;
+    Clock::time_point now = kT;
+    std::chrono::nanoseconds cpu{0};
     for (int i = 0; i < 1000; ++i) {
+        budget.wokeAt(now);
+        cpu += 15us;  // the kernel's part and planning
+        budget.awakeUntil(now + 10us);
+        if (budget.wantsCpuTime(now + 10us)) budget.corrected(now + 10us, cpu);
+        EXPECT_GE(budget.available(), kMostMargin);
+        cpu += kMostMargin + 20us;  // waited on the clock, delivered
+        budget.awakeUntil(now + 10us + kMostMargin + 20us);
         now += 1ms;
-        EXPECT_GE(budget.available(now), kMostMargin);
-        budget.spend(kMostMargin);
     }
-    EXPECT_EQ(budget.available(now + 1h), ClockWaitBudget::kMost);
+    budget.wokeAt(now + 1h);
+    budget.awakeUntil(now + 1h);  // idle: all saved again
+    EXPECT_EQ(budget.available(), ClockWaitBudget::kMost);
+}
+
+TEST(ClockWaitBudgetTest, WhatTheThreadTookWhileNothingNeededTheBudgetIsNotSpent) {
+    ClockWaitBudget budget;
+    budget.wokeAt(kT);
+    budget.awakeUntil(kT);
+    budget.corrected(kT, 0ms);
+    budget.restart();
+    // Delivering at resolution 1 for a while, then a resolution-0 event.
+    budget.wokeAt(kT + 20ms);
+    budget.awakeUntil(kT + 20ms);
+    budget.corrected(kT + 20ms, 15ms);
+    EXPECT_EQ(budget.available(), ClockWaitBudget::kMost);
+    budget.awakeUntil(kT + 21ms);  // and now counted
+    EXPECT_EQ(budget.available(), ClockWaitBudget::kMost - 1ms + 1ms / ClockWaitBudget::kShare);
 }
 
 }  // namespace

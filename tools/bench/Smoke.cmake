@@ -94,6 +94,10 @@ if(NOT resolution_index EQUAL -1)
       endif()
     endforeach()
   endforeach()
+  string(FIND "${resolution_output}" "\n| 250 | service, resolution 0 | " found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the resolution section has no row for 250 x service, resolution 0")
+  endif()
 endif()
 
 # A kind or section that the build lacks is not taken by name.

@@ -68,6 +68,11 @@ Figures figuresOf(const TickRecorder& recorder) {
     figures.driftOfMediansUs =
         medianUs(ticks + count - tenth, ticks + count) - medianUs(ticks, ticks + tenth);
 
+    // Tick k + 1 comes delay + lateness[k + 1] - lateness[k] after tick k.
+    for (std::ptrdiff_t k = 1; k < count; ++k) {
+        figures.largestGapUs = std::max(figures.largestGapUs, toUs(recorder.delay() + ticks[k] - ticks[k - 1]));
+    }
+
     if (const auto cpu = recorder.cpu(); cpu && figures.ticks > 1) {
         figures.cpuMsPer1000Ticks =
             static_cast<double>(*cpu) / 1e6 * 1000.0 / static_cast<double>(figures.ticks - 1);

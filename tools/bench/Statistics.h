@@ -20,6 +20,7 @@ struct Figures {
     double minUs = 0, medianUs = 0, p99Us = 0, p999Us = 0, maxUs = 0;
     double driftUs = 0;
     double driftOfMediansUs = 0;  // the same with medians: blind to a few stalls
+    double largestGapUs = 0;      // between two ticks in a row
     double cpuMsPer1000Ticks = std::nan("");  // NaN when the last tick never came
 };
 

@@ -5,10 +5,6 @@
 #include "Platform.h"
 #include "Report.h"
 
-#include <mmsystem.h>
-
-#include <atomic>
-#include <chrono>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -16,24 +12,6 @@
 using namespace bench;
 
 namespace {
-
-void CALLBACK noteWarmedUp(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
-    reinterpret_cast<std::atomic<bool>*>(user)->store(true);
-}
-
-// Starts the service's thread before anything is measured, so that no kind pays for it
-// (where the thread outlives its events: ours does, Wine's does not). It polls: without
-// a futex (mingw), GCC 12's std::atomic wait can miss a notify that comes between its
-// check and its sleep, and then sleeps for ever.
-void warmUpService() {
-    static std::atomic<bool> ticked{false};
-    const UINT id =
-        timeSetEvent(1, 0, &noteWarmedUp, reinterpret_cast<DWORD_PTR>(&ticked), TIME_ONESHOT);
-    const Nanoseconds deadline = monotonicNow() + 1'000'000'000;
-    while (id != 0 && !ticked.load() && monotonicNow() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
 
 KindResult runKind(const Kind& kind, const Schedule& schedule) {
     const Nanoseconds delay = Nanoseconds{schedule.delayMs} * 1'000'000;
@@ -69,7 +47,8 @@ int main(int argc, char** argv) {
               << " ms, " << schedule.ticks << " ticks per timer, " << std::thread::hardware_concurrency() << " CPUs"
               << (options.cpu >= 0 ? ", the process on CPU " + std::to_string(options.cpu) + " alone" : "")
               << "\n" << schedulingOfProcess() << "\n\n";
-    warmUpService();
+    // No event is set before the first kind's: it meets the service as a program's first
+    // event does, in a fresh process.
 
     int status = 0;
     std::vector<KindResult> results;

@@ -10,7 +10,9 @@
 // the process may, the thread runs in the real-time class, and what a callback creates
 // does not (platform/TimingThread.h): while a callback runs, no normal thread gets its
 // CPU until the kernel's real-time throttling steps in (by default after 950 ms of every
-// second).
+// second). The thread sleeps with the least timer slack, and a thread that a callback
+// creates starts with the normal slack wherever the kernel leaves a thread's slack to it
+// (winmm/CallbackSlack.h).
 //
 // The end of the process: the service stops once; then no callback starts, a running one
 // has returned (unless the stop runs inside it), and timeSetEvent returns 0, while kills
@@ -23,10 +25,11 @@
 // stop starts the thread, and the stop follows once the destructor or handler that set it
 // returns. _exit(), quick_exit() and fatal signals end the process wherever it is.
 //
-// fork(): the child starts with no events (a kill of one of the parent's fails) and its
-// own thread on its first event; it keeps the begun periods, as it keeps the copies of
-// the timers that began them. A child forked inside a callback runs on a copy of the
-// service thread and must exec or _exit before that callback returns.
+// fork(): the parent's ticks go on while it runs, as the service holds no lock across it.
+// The child starts with no events (a kill of one of the parent's fails) and its own
+// thread on its first event; it keeps the begun periods, as it keeps the copies of the
+// timers that began them. A child forked inside a callback runs on a copy of the service
+// thread and must exec or _exit before that callback returns.
 #pragma once
 
 #include <windows.h>
@@ -73,14 +76,17 @@ MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
 // uResolution, any value, is the lateness the caller accepts for each tick. Whatever it
 // is, no tick comes early, none is lost but by the catch-up bound, the ticks of all
 // events come in order of due time, and a wake-up brings at most one tick of each event,
-// so an event's ticks never bunch. 0 asks for the greatest accuracy: the thread sleeps
-// until a margin before the due time and waits out the rest on the clock (the tick comes
-// within about a microsecond of it unless the wake-up was later than the margin), within
-// a share of its time; beyond that share, ticks come as for 1. Meanwhile sets, kills and
-// other events' ticks go on. 1 or more lets ticks due close together share one wake-up,
-// each late by at most its resolution (less how late recent wake-ups were, and less than
-// its period) plus that wake-up's own lateness; a lone tick comes as soon as the system
-// allows. winmm/WakePlan.h says how, with the margin; winmm/ClockWaitBudget.h the share.
+// which it holds for others by less than half its period, so an event's ticks never
+// bunch. 0 asks for the greatest accuracy: the thread sleeps until a margin before the
+// due time and waits out the rest on the clock (the tick comes within about a
+// microsecond of it unless the wake-up was later than the margin), within a budget of
+// the whole thread's time, whatever the number of events; beyond it, such ticks share
+// wake-ups as ticks of ClockWaitBudget::kBeyondBudget do. Meanwhile sets, kills and other
+// events' ticks go on. 1 or more lets ticks due close together share one wake-up, each
+// late by at most its resolution or half its period, whichever is less, less how late
+// recent wake-ups were, plus that wake-up's own lateness; a lone tick comes as soon as
+// the system allows. winmm/WakePlan.h says how, with the margin; winmm/ClockWaitBudget.h
+// the budget.
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
                              DWORD_PTR dwUser, UINT fuEvent);
 

@@ -1,14 +1,12 @@
 // A binary min-heap of events by due time, which also removes any event in O(log n):
-// each event stores its own index in the heap, and visits the first events in order
-// without taking them out. The heap holds pointers only and grows only when an event is
-// added, so neither rescheduling a tick nor a visit allocates.
+// each event stores its own index in the heap. The heap holds pointers only, and room
+// for every live event is made when one is set (makeRoomFor), so taking a tick out and
+// putting its event back for the next one never allocates.
 #pragma once
 
 #include "TimerEvent.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 namespace platform::timer_service {
@@ -19,10 +17,15 @@ public:
     std::size_t size() const { return items_.size(); }
     TimerEvent* top() const { return items_.front(); }
 
+    // Room for so many events, grown in doubling steps; throws std::bad_alloc, and then
+    // nothing has changed.
+    void makeRoomFor(std::size_t events) {
+        if (items_.capacity() < events) items_.reserve(2 * events);
+    }
+
+    // Put back after its tick, an event's next due time is later than most others', so
+    // it seldom climbs far.
     void push(TimerEvent* event) {
-        // A visit's frontier never holds more than every item. Grown first and in
-        // doubling steps: if it cannot grow, nothing has changed.
-        if (frontier_.capacity() <= items_.size()) frontier_.reserve(2 * items_.size() + 1);
         event->heapIndex = items_.size();
         items_.push_back(event);
         siftUp(event->heapIndex);
@@ -42,39 +45,19 @@ public:
         }
     }
 
-    // Restores the order after the top event's due time moved later.
-    void topMovedLater() { siftDown(0); }
-
-    // Calls visit(const TimerEvent&) for the events in order of due time, the top first,
-    // for as long as it returns true and events are left. Costs O(k log k) for k events
-    // visited, whatever the heap's size: it walks down from the top, keeping the
-    // frontier of items not yet visited whose parents were.
-    template <class Visit>
-    void visitInOrder(const Visit& visit) {
-        if (items_.empty()) return;
-        // A min-heap of indices on std::push_heap's max-heap: the comparison reversed.
-        const auto later = [this](std::size_t a, std::size_t b) { return before(items_[b], items_[a]); };
-        frontier_.clear();
-        frontier_.push_back(0);
-        while (!frontier_.empty()) {
-            std::pop_heap(frontier_.begin(), frontier_.end(), later);
-            const std::size_t index = frontier_.back();
-            frontier_.pop_back();
-            if (!visit(static_cast<const TimerEvent&>(*items_[index]))) return;
-            for (const std::size_t child : {2 * index + 1, 2 * index + 2}) {
-                if (child >= items_.size()) break;
-                frontier_.push_back(child);
-                std::push_heap(frontier_.begin(), frontier_.end(), later);
-            }
-        }
+    // Takes the first event out.
+    TimerEvent* popTop() {
+        TimerEvent* const top = items_.front();
+        remove(top);
+        return top;
     }
 
-private:
     // Ties go to the older event, so that equal due times run in the order set.
     static bool before(const TimerEvent* a, const TimerEvent* b) {
         return a->due < b->due || (a->due == b->due && a->serial < b->serial);
     }
 
+private:
     void place(TimerEvent* event, std::size_t index) {
         items_[index] = event;
         event->heapIndex = index;
@@ -106,7 +89,6 @@ private:
     }
 
     std::vector<TimerEvent*> items_;
-    std::vector<std::size_t> frontier_;  // of visitInOrder, kept to keep its capacity
 };
 
 }  // namespace platform::timer_service

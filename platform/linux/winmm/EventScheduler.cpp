@@ -6,8 +6,10 @@
 #include <platform/TimingThread.h>
 
 #include <pthread.h>
+#include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -15,6 +17,12 @@
 namespace platform::timer_service {
 
 namespace {
+
+std::chrono::nanoseconds threadCpuTime() {
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return std::chrono::seconds(cpu.tv_sec) + std::chrono::nanoseconds(cpu.tv_nsec);
+}
 
 // One step of a wait on the clock: tells the CPU that this is a spin, so that it spends
 // less power and, with hyper-threading, gives the other thread of its core more.
@@ -26,21 +34,37 @@ inline void relaxCpu() {
 #endif
 }
 
+// The process's scheduler. A child made by fork() starts without one: the parent's copy
+// stays where it is, reachable, and is never touched again.
+std::atomic<EventScheduler*> processScheduler{nullptr};
+EventScheduler* leftByTheParent = nullptr;
+
+// Counted for the whole process and its children, so that an identifier never comes back.
+std::atomic<UINT> lastId{0};
+
+// Whether main()'s stop and the exit handler are registered; once a process, as a child
+// inherits both.
+std::atomic<bool> stopsRegistered{false};
+
+void forgetTheParentsScheduler() {
+    leftByTheParent = processScheduler.load(std::memory_order_relaxed);
+    processScheduler.store(nullptr, std::memory_order_relaxed);
+}
+
+// Registered as the program loads, before any thread of it could fork.
+[[maybe_unused]] const int forkHandlerRegistered = pthread_atfork(nullptr, nullptr, &forgetTheParentsScheduler);
+
 }  // namespace
 
 EventScheduler& EventScheduler::instance() {
-    static EventScheduler* const scheduler = [] {
-        auto* const created = new EventScheduler;
-        pthread_atfork([] { instance().mutex_.lock(); },
-                       [] { instance().mutex_.unlock(); },
-                       [] {
-                           EventScheduler& child = instance();
-                           child.forgetAfterFork();
-                           child.mutex_.unlock();
-                       });
-        return created;
-    }();
-    return *scheduler;
+    if (EventScheduler* const scheduler = processScheduler.load(std::memory_order_acquire)) return *scheduler;
+    // Without a lock, which a fork could leave held: the first to publish its scheduler
+    // wins, and a loser's, which no thread has seen, goes again.
+    auto* const created = new EventScheduler;
+    EventScheduler* expected = nullptr;
+    if (processScheduler.compare_exchange_strong(expected, created, std::memory_order_acq_rel)) return *created;
+    delete created;
+    return *expected;
 }
 
 UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds period,
@@ -66,11 +90,14 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
         return 0;
     }
     try {
-        heap_.push(added);
+        heap_.makeRoomFor(events_.size());
+        group_.makeRoomFor(events_.size());
     } catch (const std::bad_alloc&) {
         events_.erase(added->id);
         return 0;
     }
+    heap_.push(added);
+    if (resolution == std::chrono::nanoseconds::zero()) ++resolutionZeroEvents_;
 
     const UINT id = added->id;
     const bool wake = waiting_ && added->due < waitingUntil_;
@@ -84,7 +111,13 @@ bool EventScheduler::kill(UINT id) {
     std::unique_lock lock(mutex_);
     bool killed = false;
     if (const auto found = events_.find(id); found != events_.end()) {
-        heap_.remove(found->second.get());
+        TimerEvent* const event = found->second.get();
+        if (event->inGroup) {
+            group_.remove(event);
+        } else {
+            heap_.remove(event);
+        }
+        forget(*event);
         events_.erase(found);
         killed = true;
     }
@@ -122,13 +155,13 @@ bool EventScheduler::startThread() {
     // Registered once a process (a child made by fork() inherits both): main()'s stop
     // after WinMain, and for exit() from elsewhere a stop before the statics that exist
     // at this point are destroyed. Refused once main()'s stop has begun: nothing starts.
-    if (!stopsRegistered_) {
+    if (!stopsRegistered.load(std::memory_order_relaxed)) {
         if (!platform::registerServiceStop([] { instance().stopThread(); })) {
             stopping_ = true;
             return false;
         }
         std::atexit([] { instance().stopThread(); });
-        stopsRegistered_ = true;
+        stopsRegistered.store(true, std::memory_order_relaxed);
     }
     const auto start = [](void* scheduler) -> void* {
         static_cast<EventScheduler*>(scheduler)->run();
@@ -154,13 +187,21 @@ void EventScheduler::stopThread() {
     if (join) std::call_once(joined_, [this] { pthread_join(thread_, nullptr); });
 }
 
-void EventScheduler::wait(Clock::time_point now, const std::optional<WakePlan>& plan,
-                          std::unique_lock<std::mutex>& lock) {
+Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* plan,
+                                       std::unique_lock<std::mutex>& lock) {
     // A resolution-0 tick closer than its clock wait is waited for on the clock; one
     // further off, by a sleep that ends the clock wait before it: the margin, within
     // what the budget has left. The lock is free meanwhile, so that sets and kills go on,
-    // and a set() of an event due earlier ends either wait.
-    const Clock::duration clockWait = std::min(margin(wakeLateness_.recent()), clockWaitBudget_.available(now));
+    // and a set() of an event due earlier ends either wait. The budget is kept only while
+    // the thread has resolution-0 events.
+    if (resolutionZeroEvents_ > 0) {
+        clockWaitBudget_.awakeUntil(now);
+        if (clockWaitBudget_.wantsCpuTime(now)) clockWaitBudget_.corrected(now, threadCpuTime());
+    } else {
+        clockWaitBudget_.restart();
+    }
+    if (plan && plan->at <= now) return now;
+    const Clock::duration clockWait = std::min(margin(wakeLateness_.recent()), clockWaitBudget_.available());
     const bool onTheClock = plan && plan->onTheClock && plan->at - now <= clockWait;
     std::optional<Clock::time_point> sleepUntil;
     if (plan && !onTheClock) sleepUntil = plan->onTheClock ? plan->at - clockWait : plan->at;
@@ -169,63 +210,87 @@ void EventScheduler::wait(Clock::time_point now, const std::optional<WakePlan>& 
     waiting_ = true;
     waitingUntil_ = !plan ? Clock::time_point::max() : onTheClock ? plan->at : *sleepUntil;
     lock.unlock();
+    Clock::time_point last = now;
     if (onTheClock) {
-        Clock::time_point spun = now;
-        while ((spun = Clock::now()) < plan->at && wake_.generation() == generation) relaxCpu();
-        clockWaitBudget_.spend(spun - now);
+        while ((last = Clock::now()) < plan->at && wake_.generation() == generation) relaxCpu();
     } else {
+        callbackSlack_.forSleeping();
         wake_.sleep(generation, sleepUntil);
+        last = Clock::now();
+        clockWaitBudget_.wokeAt(last);
         // Ended by its timeout (or by a set() just after it): a sample of lateness.
-        if (const Clock::time_point woke = Clock::now(); sleepUntil && woke >= *sleepUntil)
-            wakeLateness_.add(woke - *sleepUntil);
+        if (sleepUntil && last >= *sleepUntil) wakeLateness_.add(last - *sleepUntil);
     }
     lock.lock();
     waiting_ = false;
+    return last;
 }
 
 bool EventScheduler::onServiceThread() const {
     return threadStarted_ && pthread_equal(thread_, pthread_self()) != 0;
 }
 
-void EventScheduler::forgetAfterFork() {
-    // The parent's thread, its events and its waiting killers are not in this process.
-    events_.clear();
-    heap_ = DeadlineHeap{};
-    threadStarted_ = false;
-    runningId_ = 0;
-    runningSerial_ = 0;
-    ticksDelivered_ = 0;
-    killersWaiting_ = 0;
-    waiting_ = false;
-    wakeLateness_ = WakeLateness{};
-    clockWaitBudget_ = ClockWaitBudget{};
+UINT EventScheduler::unusedId() {
+    UINT id = 0;
+    do {
+        id = lastId.fetch_add(1, std::memory_order_relaxed) + 1;
+    } while (id == 0 || events_.contains(id));
+    return id;
 }
 
-UINT EventScheduler::unusedId() {
-    do {
-        ++lastId_;
-    } while (lastId_ == 0 || events_.contains(lastId_));
-    return lastId_;
+void EventScheduler::forget(const TimerEvent& event) {
+    if (event.resolution == std::chrono::nanoseconds::zero()) --resolutionZeroEvents_;
+}
+
+TimerEvent* EventScheduler::nextTick(Clock::time_point now) {
+    TimerEvent* const grouped = group_.next();
+    if (!heap_.empty() && heap_.top()->due <= now && (grouped == nullptr || DeadlineHeap::before(heap_.top(), grouped)))
+        return heap_.top();
+    return grouped;
 }
 
 void EventScheduler::run() noexcept {
     // The least timer slack, and the real-time class where the process may; what a
-    // callback creates starts in the normal class.
+    // callback creates starts in the normal class, with the normal slack.
+    callbackSlack_.noteNormal();
     becomeTimingThread();
+    callbackSlack_.noteLeast();
 
     std::unique_lock lock(mutex_);
+    // The clock is read where a wait ends and where a callback returns, and nowhere else:
+    // the ticks of one wake-up are all due by the reading that ended its wait, and the
+    // reading after a callback finds a stall in it before the next tick's due time is
+    // chosen (CatchUp.h). Planning a large group makes the reading that a wait starts
+    // from older by that long; a sleep that it then asks for in the past returns at once.
+    Clock::time_point now = Clock::now();
+    clockWaitBudget_.wokeAt(now);
     while (!stopping_) {
-        const Clock::time_point now = Clock::now();
-        if (heap_.empty()) {
-            wait(now, std::nullopt, lock);
-            continue;
+        if (group_.next() == nullptr) {
+            group_.clear();
+            if (heap_.empty()) {
+                now = wait(now, nullptr, lock);
+                continue;
+            }
+            const std::chrono::nanoseconds lateness = wakeLateness_.recent();
+            plan_ = takeWakeGroup(heap_, group_, lateness, clockWaitBudget_.available() >= margin(lateness));
         }
-        if (now < heap_.top()->due) {
-            wait(now, planWake(heap_, wakeLateness_.recent()), lock);
+        if (now < plan_.at) {
+            // An event set meanwhile may be due before the group's last tick: plan again
+            // with it.
+            if (!heap_.empty() && heap_.top()->due <= plan_.at) {
+                group_.giveBack([this](TimerEvent* event) { heap_.push(event); });
+                continue;
+            }
+            now = wait(now, &plan_, lock);
             continue;
         }
 
-        TimerEvent& next = *heap_.top();
+        TimerEvent& next = *nextTick(now);
+        if (next.inGroup) {
+            group_.takeNext();
+        } else {
+            heap_.remove(&next);
+        }
 
         const UINT id = next.id;
         const LPTIMECALLBACK callback = next.callback;
@@ -235,14 +300,16 @@ void EventScheduler::run() noexcept {
         ++ticksDelivered_;
         if (next.periodic) {
             next.due = nextDue(next.due, next.period, now);
-            heap_.topMovedLater();
+            heap_.push(&next);
         } else {
-            heap_.remove(&next);
+            forget(next);
             events_.erase(id);  // a one-shot event is gone once it fires
         }
 
         lock.unlock();
+        callbackSlack_.forCallbacks();
         callback(id, 0, user, 0, 0);
+        now = Clock::now();
         lock.lock();
 
         runningId_ = 0;

@@ -22,7 +22,11 @@ struct TimerEvent {
     std::chrono::nanoseconds resolution{};  // the lateness its caller accepts (see WakePlan.h)
     Clock::time_point due{};  // of the next tick, always on the grid start + k * period
     std::uint64_t serial = 0;  // unique for the process's life; orders equal due times
-    std::size_t heapIndex = 0;  // kept by DeadlineHeap
+    // An event waits for its next tick in the deadline heap, or in the wake group that
+    // the thread delivers next (inGroup), never in both.
+    std::size_t heapIndex = 0;   // kept by DeadlineHeap
+    bool inGroup = false;        // kept by WakeGroup, with its place there
+    std::size_t groupIndex = 0;
 };
 
 }  // namespace platform::timer_service

@@ -2,19 +2,24 @@
 // recent wake-ups were (WakeLateness::recent(), "the lateness" below).
 //
 // Resolution 0: the thread's sleep ends a margin before the due time, and it waits out
-// the rest on the clock (within ClockWaitBudget's share of its time).
+// the rest on the clock, for as long as ClockWaitBudget can pay for it; beyond that, the
+// tick is taken as one of ClockWaitBudget::kBeyondBudget.
 //
-// Resolution 1 ms or more: from the first tick due, the ticks are taken in order of due
-// time for as long as each is due by the time that every tick taken allows: its due
-// time plus its resolution less the lateness, and less than one period (for a one-shot
-// event, its delay), so that a wake-up brings at most one tick of each event. The thread
-// wakes once, at the due time of the last tick taken, and delivers them all in order.
-// A tick whose resolution the lateness uses up allows nothing; a resolution-0 tick taken
-// ends the group, whose wake-up is then its own.
+// Resolution 1 ms or more: from the first tick due, the ticks are taken out of the heap
+// in order of due time for as long as each is due by the time that every tick taken
+// allows: its due time plus its resolution, but never more than half its period (for a
+// one-shot event, its delay), less the lateness. The thread wakes once, at the due time
+// of the last tick taken, and delivers them all in order. Half a period less the
+// lateness leaves the other half for a wake-up later than usual and for delivering the
+// group, so that the event's next tick is not due yet when this one comes: its ticks do
+// not bunch. A tick whose allowance the lateness uses up allows nothing; a resolution-0
+// tick taken ends the group, whose wake-up is then its own.
 #pragma once
 
+#include "ClockWaitBudget.h"
 #include "DeadlineHeap.h"
 #include "TimerEvent.h"
+#include "WakeGroup.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,27 +38,36 @@ constexpr std::chrono::nanoseconds margin(std::chrono::nanoseconds lateness) {
     return std::clamp(lateness, kLeastMargin, kMostMargin);
 }
 
+// How long a tick of the event may be held for others: the rule above.
+constexpr std::chrono::nanoseconds allowance(const TimerEvent& event, std::chrono::nanoseconds lateness) {
+    const std::chrono::nanoseconds resolution =
+        event.resolution == std::chrono::nanoseconds::zero() ? ClockWaitBudget::kBeyondBudget : event.resolution;
+    return std::max(std::min(resolution, event.period / 2) - lateness, std::chrono::nanoseconds::zero());
+}
+
 struct WakePlan {
     Clock::time_point at;     // every tick of the group is due by then
     bool onTheClock = false;  // a resolution-0 tick ends the group: wait out the margin
 };
 
-// The group that starts with the heap's first event, which must be there.
-inline WakePlan planWake(DeadlineHeap& heap, std::chrono::nanoseconds lateness) {
+// Takes the group that starts with the heap's first event (which must be there) out of
+// the heap into group, which must be empty. clockWaits: whether the budget can pay for a
+// resolution-0 tick's wait on the clock.
+inline WakePlan takeWakeGroup(DeadlineHeap& heap, WakeGroup& group, std::chrono::nanoseconds lateness,
+                              bool clockWaits) {
     WakePlan plan{heap.top()->due, false};
     Clock::time_point latestAllowed = Clock::time_point::max();
-    heap.visitInOrder([&](const TimerEvent& event) {
-        if (event.due > latestAllowed) return false;
-        plan.at = event.due;
-        Clock::time_point allows = event.due;
-        if (event.resolution == std::chrono::nanoseconds::zero()) {
+    while (!heap.empty() && heap.top()->due <= latestAllowed) {
+        TimerEvent* const event = heap.popTop();
+        group.add(event);
+        plan.at = event->due;
+        if (clockWaits && event->resolution == std::chrono::nanoseconds::zero()) {
             plan.onTheClock = true;
-        } else if (event.resolution > lateness) {
-            allows += std::min(event.resolution - lateness, event.period - Clock::duration{1});
+            latestAllowed = event->due;
+        } else {
+            latestAllowed = std::min(latestAllowed, event->due + allowance(*event, lateness));
         }
-        latestAllowed = std::min(latestAllowed, allows);
-        return true;
-    });
+    }
     return plan;
 }
 

@@ -1,6 +1,8 @@
 // The resolution section (Linux): what the resolution given to timeSetEvent buys and what
 // it costs, for one event and for ten a phase apart, next to the kernel's limit for as
-// many schedules in the same round.
+// many schedules in the same round; and 250 events at resolution 0, more than the clock-wait
+// budget pays for, whose cost and largest gap between two ticks of an event show that they
+// share wake-ups beyond it rather than run into the kernel's real-time throttling.
 //
 // Its method, for vCPUs whose speed differs by up to 2x from one moment to the next: the
 // kinds run one after another in a fixed order, round by round, so that each round holds
@@ -35,14 +37,14 @@ namespace bench {
 namespace {
 
 // The table's rows, in the order that each round runs them: the kernel's limit (no
-// resolution) and the service at each resolution, for one event and for ten. A kind's
-// ratios are to the kernel's row for as many events.
+// resolution) and the service at each resolution, for one event and for ten, then the
+// service alone for 250. A kind's ratios are to the kernel's row for as many events.
 struct RowKind {
     std::size_t events;
     std::optional<UINT> resolution;
 };
 constexpr RowKind kRows[] = {
-    {1, std::nullopt}, {1, 0}, {1, 1}, {1, 5}, {10, std::nullopt}, {10, 0}, {10, 1}, {10, 5},
+    {1, std::nullopt}, {1, 0}, {1, 1}, {1, 5}, {10, std::nullopt}, {10, 0}, {10, 1}, {10, 5}, {250, 0},
 };
 
 // What the ticking thread has spent by now, read on it: its CPU time, and its voluntary
@@ -159,6 +161,7 @@ struct RunFigures {
     double wakeUpsPerSecond = 0;
     double early = 0, lost = 0;
     double driftUs = 0;  // by medians, averaged over the events
+    double largestGapUs = 0;  // between two ticks of one event, over all of them
 };
 
 RunFigures figuresOfRun(Run& run) {
@@ -171,6 +174,7 @@ RunFigures figuresOfRun(Run& run) {
         figures.early += static_cast<double>(each.early);
         figures.lost += static_cast<double>(each.lost);
         figures.driftUs += each.driftOfMediansUs / static_cast<double>(run.events());
+        figures.largestGapUs = std::max(figures.largestGapUs, each.largestGapUs);
         // The run is complete: lateness() holds every tick; sorted once, with the others.
         lateness.insert(lateness.end(), recorder.lateness().begin(), recorder.lateness().end());
     }
@@ -226,6 +230,14 @@ double medianRatio(const Row& row, Field field) {
     return median(ratios);
 }
 
+double largestOf(const Row& row, Field field) {
+    double largest = std::nan("");
+    for (const RunFigures& round : row.rounds) {
+        if (round.ran) largest = std::isnan(largest) ? round.*field : std::max(largest, round.*field);
+    }
+    return largest;
+}
+
 double totalOf(const Row& row, Field field) {
     double total = 0;
     for (const RunFigures& round : row.rounds) total += round.ran ? round.*field : 0;
@@ -259,8 +271,8 @@ void runResolution(const Schedule& schedule) {
         << schedule.rounds << " rounds of " << schedule.ticks << " ticks per event at delay " << schedule.delayMs
         << " ms\n\n"
         << "| events | kind | median us | p99 us | CPU % of a core | wake-ups/s | early | lost | drift us | "
-           "median x | p99 x | CPU x |\n"
-        << "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+           "largest gap us | median x | p99 x | CPU x |\n"
+        << "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Row& row : rows) {
         out << "| " << row.kind.events << " | " << row.name() << " | "
             << fixed(medianOf(row, &RunFigures::medianUs), 1) << " | " << fixed(medianOf(row, &RunFigures::p99Us), 1) << " | "
@@ -268,11 +280,12 @@ void runResolution(const Schedule& schedule) {
             << fixed(medianOf(row, &RunFigures::wakeUpsPerSecond), 0) << " | "
             << fixed(totalOf(row, &RunFigures::early), 0) << " | " << fixed(totalOf(row, &RunFigures::lost), 0)
             << " | " << fixed(medianOf(row, &RunFigures::driftUs), 2) << " | "
+            << fixed(largestOf(row, &RunFigures::largestGapUs), 0) << " | "
             << fixed(medianRatio(row, &RunFigures::medianUs), 2) << " | "
             << fixed(medianRatio(row, &RunFigures::p99Us), 2) << " | "
             << fixed(medianRatio(row, &RunFigures::cpuPercent), 2) << " |\n";
     }
-    out << '\n';
+    out << "\nLargest gap: the largest time between two ticks of one event in any round.\n\n";
     for (const Row& row : rows) {
         if (!row.failures.empty()) {
             out << "- " << row.kind.events << " x " << row.name() << " failed in " << row.failures.size()
