@@ -5,6 +5,7 @@
 // allocations are counted from before the events are set, so that one made when the
 // thread first meets them counts too.
 #include "CountedAllocation.h"
+#include "TimerOnService.h"
 
 #include <MMTimer.h>
 #include <WaitUntil.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using test::TickCounter;
 
 constexpr long kTicks = 200;  // of every event, while counting
 
@@ -70,22 +73,12 @@ TEST(TickAllocationTest, TheServiceThreadAllocatesNothingWhileItTicks) {
     }
 }
 
-struct Counter {
-    void Tick() { ticks.fetch_add(1); }
-    std::atomic<long> ticks{0};
-};
-
-int failOnBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
-    ADD_FAILURE() << "unexpected box: " << caption << ": " << text;
-    return IDOK;
-}
-
 TEST(TickAllocationTest, TMMTimerAllocatesNothingWhileItTicks) {
     ASSERT_TRUE(startServiceThread());
-    platform::setMessageBoxPresenter(&failOnBox);
-    Counter counter;
+    platform::setMessageBoxPresenter(&test::failOnBox);
+    TickCounter counter;
     TMMTimer timer;  // after what its ticks use, so that it stops first
-    timer.FOnTimer = TClosure<>::Bind<&Counter::Tick>(&counter);
+    timer.FOnTimer = TClosure<>::Bind<&TickCounter::Tick>(&counter);
     timer.SetResolution(1);
     timer.FInterval = 1;
     startCountingOtherThreads();

@@ -1,5 +1,6 @@
 // TMMTimer on the real service: it ticks, stops at once, and leaves no period begun.
 #include "TickLog.h"
+#include "TimerOnService.h"
 
 #include <MMTimer.h>
 #include <OtherTicks.h>
@@ -13,23 +14,15 @@
 
 namespace {
 
-struct Counter {
-    void Tick() { ticks.fetch_add(1); }
-    std::atomic<long> ticks{0};
-};
-
-int failOnBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
-    ADD_FAILURE() << "unexpected box: " << caption << ": " << text;
-    return IDOK;
-}
+using test::TickCounter;
 
 TEST(TimerOnServiceTest, TicksAtDelayOneStopsAtOnceAndEndsItsPeriods) {
-    platform::setMessageBoxPresenter(&failOnBox);
+    platform::setMessageBoxPresenter(&test::failOnBox);
     const auto periodsBefore = platform::timerBegunPeriods();
 
-    Counter counter;
+    TickCounter counter;
     auto timer = std::make_unique<TMMTimer>();
-    timer->FOnTimer = TClosure<>::Bind<&Counter::Tick>(&counter);
+    timer->FOnTimer = TClosure<>::Bind<&TickCounter::Tick>(&counter);
     timer->SetResolution(1);
     timer->FInterval = 1;
     const Clock::time_point start = Clock::now();

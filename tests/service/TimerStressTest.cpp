@@ -1,6 +1,8 @@
 // The timer and the real service under load: many cycles, kills racing callbacks,
 // many timers at once. Each is bounded to seconds; the sanitizer builds prove that no
 // callback touches freed memory and that nothing races.
+#include "TimerOnService.h"
+
 #include <ChildProcess.h>
 #include <MMTimer.h>
 #include <WaitUntil.h>
@@ -19,18 +21,14 @@
 
 namespace {
 
+using test::TickCounter;
 using test::waitUntil;
 using namespace std::chrono_literals;
-
-int failOnBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
-    ADD_FAILURE() << "unexpected box: " << caption << ": " << text;
-    return IDOK;
-}
 
 class TimerStressTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::setMessageBoxPresenter(&failOnBox);
+        platform::setMessageBoxPresenter(&test::failOnBox);
         periodsBefore_ = platform::timerBegunPeriods();
     }
     void TearDown() override {
@@ -43,15 +41,10 @@ private:
     std::map<UINT, unsigned> periodsBefore_;
 };
 
-struct Counter {
-    void Tick() { ticks.fetch_add(1, std::memory_order_relaxed); }
-    std::atomic<long> ticks{0};
-};
-
 TEST_F(TimerStressTest, TenThousandStartStopCyclesLeaveNoEventAndNoPeriod) {
-    Counter counter;
+    TickCounter counter;
     auto timer = std::make_unique<TMMTimer>();
-    timer->FOnTimer = TClosure<>::Bind<&Counter::Tick>(&counter);
+    timer->FOnTimer = TClosure<>::Bind<&TickCounter::Tick>(&counter);
     timer->FInterval = 1;
     for (UINT cycle = 0; cycle < 10'000; ++cycle) {
         timer->SetResolution(cycle % 20);
@@ -112,18 +105,18 @@ TEST_F(TimerStressTest, KillsRacingRunningCallbacksNeverLetOneTouchFreedMemory) 
 
 TEST_F(TimerStressTest, AThousandTimersTickAtOnce) {
     constexpr int kTimers = 1000;
-    std::vector<Counter> counters(kTimers);
+    std::vector<TickCounter> counters(kTimers);
     std::vector<std::unique_ptr<TMMTimer>> timers;
     for (int i = 0; i < kTimers; ++i) {
         auto timer = std::make_unique<TMMTimer>();
-        timer->FOnTimer = TClosure<>::Bind<&Counter::Tick>(&counters[static_cast<std::size_t>(i)]);
+        timer->FOnTimer = TClosure<>::Bind<&TickCounter::Tick>(&counters[static_cast<std::size_t>(i)]);
         timer->SetResolution(1);
         timer->FInterval = 1 + static_cast<UINT>(i % 10);
         timer->SetEnabled(true);
         timers.push_back(std::move(timer));
     }
     EXPECT_EQ(platform::timerLiveEventCount(), static_cast<std::size_t>(kTimers));
-    for (const Counter& counter : counters) {
+    for (const TickCounter& counter : counters) {
         ASSERT_TRUE(waitUntil([&] { return counter.ticks >= 3; }));
     }
     timers.clear();
