@@ -41,7 +41,11 @@ desktop_environment() {
     # programs make in the prefix (winemenubuilder): nothing outside the build.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     unset WAYLAND_DISPLAY
-    mkdir -p "$(desktop_state "$1")"
+    # Wine makes its servers' socket folders under TMPDIR: in the build, rather than one
+    # more folder in /tmp for every server that a run starts.
+    export TMPDIR
+    TMPDIR="$(desktop_state "$1")/tmp"
+    mkdir -p "$TMPDIR"
 }
 
 # The X server answers and has its window manager (a process that is gone may linger
