@@ -200,7 +200,6 @@ Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* pl
     } else {
         clockWaitBudget_.restart();
     }
-    if (plan && plan->at <= now) return now;
     const Clock::duration clockWait = std::min(margin(wakeLateness_.recent()), clockWaitBudget_.available());
     const bool onTheClock = plan && plan->onTheClock && plan->at - now <= clockWait;
     std::optional<Clock::time_point> sleepUntil;

@@ -64,7 +64,8 @@ private:
     void run() noexcept;  // an exception escaping a callback ends the process
     // Lets go of the lock until the plan's time (without a plan, for ever), a set() of an
     // event due earlier, or the stop; takes it back before returning, and returns the
-    // clock as it last read it. now: the clock as the caller last read it.
+    // clock as it last read it. now: the clock as the caller last read it, before the
+    // plan's time.
     Clock::time_point wait(Clock::time_point now, const WakePlan* plan, std::unique_lock<std::mutex>& lock);
     // The next tick to deliver once the group's time has come: the group's next, or a
     // tick in the heap due before it (of an event set meanwhile, or catching up).
