@@ -241,11 +241,10 @@ void EventScheduler::forget(const TimerEvent& event) {
     if (event.resolution == std::chrono::nanoseconds::zero()) --resolutionZeroEvents_;
 }
 
-TimerEvent* EventScheduler::nextTick(Clock::time_point now) {
+TimerEvent* EventScheduler::nextTick() {
+    // The group's ticks are all due by now, and so is a tick of the heap before them.
     TimerEvent* const grouped = group_.next();
-    if (!heap_.empty() && heap_.top()->due <= now && (grouped == nullptr || DeadlineHeap::before(heap_.top(), grouped)))
-        return heap_.top();
-    return grouped;
+    return !heap_.empty() && DeadlineHeap::before(heap_.top(), grouped) ? heap_.top() : grouped;
 }
 
 void EventScheduler::run() noexcept {
@@ -284,7 +283,7 @@ void EventScheduler::run() noexcept {
             continue;
         }
 
-        TimerEvent& next = *nextTick(now);
+        TimerEvent& next = *nextTick();
         if (next.inGroup) {
             group_.takeNext();
         } else {

@@ -67,9 +67,10 @@ private:
     // clock as it last read it. now: the clock as the caller last read it, before the
     // plan's time.
     Clock::time_point wait(Clock::time_point now, const WakePlan* plan, std::unique_lock<std::mutex>& lock);
-    // The next tick to deliver once the group's time has come: the group's next, or a
-    // tick in the heap due before it (of an event set meanwhile, or catching up).
-    TimerEvent* nextTick(Clock::time_point now);
+    // The next tick to deliver once the group's time has come (and a tick of it is left):
+    // the group's next, or a tick in the heap due before it (of an event set meanwhile,
+    // or catching up).
+    TimerEvent* nextTick();
     void forget(const TimerEvent& event);  // as it leaves events_
     bool startThread();   // under mutex_
     void stopThread();    // at main()'s stop of the services, and at exit
