@@ -100,7 +100,7 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
     if (resolution == std::chrono::nanoseconds::zero()) ++resolutionZeroEvents_;
 
     const UINT id = added->id;
-    const bool wake = waiting_ && added->due < waitingUntil_;
+    const bool wake = added->due < waitingUntil_;
     lock.unlock();
     // After letting go, so that the woken thread does not block on the lock at once.
     if (wake) wake_.notify();
@@ -206,7 +206,6 @@ Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* pl
     if (plan && !onTheClock) sleepUntil = plan->onTheClock ? plan->at - clockWait : plan->at;
 
     const std::uint32_t generation = wake_.generation();
-    waiting_ = true;
     waitingUntil_ = !plan ? Clock::time_point::max() : onTheClock ? plan->at : *sleepUntil;
     lock.unlock();
     Clock::time_point last = now;
@@ -221,7 +220,7 @@ Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* pl
         if (sleepUntil && last >= *sleepUntil) wakeLateness_.add(last - *sleepUntil);
     }
     lock.lock();
-    waiting_ = false;
+    waitingUntil_ = Clock::time_point::min();
     return last;
 }
 

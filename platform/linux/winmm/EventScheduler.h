@@ -6,8 +6,9 @@
 // - resolutionZeroEvents_ counts the live events of resolution 0;
 // - runningId_ and runningSerial_ name the event whose callback the service thread is
 //   running, or are 0; the event may be gone from events_ meanwhile;
-// - waiting_ is true while the service thread sleeps or waits on the clock (or is about
-//   to) until waitingUntil_, so a set() of an event due before then must wake it;
+// - while the service thread sleeps or waits on the clock (or is about to), it does so
+//   until waitingUntil_, so a set() of an event due before then must wake it; otherwise
+//   waitingUntil_ is the earliest time, before every due time;
 // - a callback runs without the lock, so it may set and kill events itself.
 //
 // fork(): no lock is taken around it, so the parent's ticks go on while it runs. The
@@ -93,8 +94,7 @@ private:
     std::uint64_t ticksDelivered_ = 0;  // callbacks started, all events together
     unsigned killersWaiting_ = 0;
     std::size_t resolutionZeroEvents_ = 0;  // the clock-wait budget counts only while there are
-    bool waiting_ = false;
-    Clock::time_point waitingUntil_{};
+    Clock::time_point waitingUntil_ = Clock::time_point::min();
     WakeLateness wakeLateness_;        // the service thread's alone
     ClockWaitBudget clockWaitBudget_;  // the service thread's alone
     CallbackSlack callbackSlack_;      // the service thread's alone
