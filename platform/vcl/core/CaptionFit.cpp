@@ -2,6 +2,9 @@
 
 #include <vcl/StdCtrls.h>
 
+#include <utility>
+#include <vector>
+
 namespace vcl {
 namespace {
 
@@ -13,13 +16,25 @@ String WithoutKeyMarks(const String& caption) {
     return shown;
 }
 
-bool EveryCaptionFits(const TForm& form, int pixels, const TCaptionMeasure& measure) {
+struct TCaptionInRoom {
+    String Caption;
+    TExtent Room;
+};
+
+// Nothing moves while sizes are tried: the captions and their rooms are taken once.
+std::vector<TCaptionInRoom> CaptionsToFit(const TForm& form, const TCaptionMeasure& measure) {
+    std::vector<TCaptionInRoom> captions;
     for (int i = 0; i < form.ControlCount(); ++i) {
         const TControl& control = *form.Controls(i);
-        const std::optional<String> caption = CaptionToShowWhole(control);
-        if (!caption || caption->empty()) continue;
-        const TExtent room = measure.CaptionRoom(control);
-        const TExtent text = measure.TextExtent(*caption, pixels);
+        std::optional<String> caption = CaptionToShowWhole(control);
+        if (caption && !caption->empty()) captions.push_back({std::move(*caption), measure.CaptionRoom(control)});
+    }
+    return captions;
+}
+
+bool EveryCaptionFits(const std::vector<TCaptionInRoom>& captions, int pixels, const TCaptionMeasure& measure) {
+    for (const auto& [caption, room] : captions) {
+        const TExtent text = measure.TextExtent(caption, pixels);
         if (text.Width > room.Width || text.Height > room.Height) return false;
     }
     return true;
@@ -37,9 +52,10 @@ std::optional<String> CaptionToShowWhole(const TControl& control) {
 }
 
 int FittingFontPixels(const TForm& form, int designed, const TCaptionMeasure& measure) {
-    if (EveryCaptionFits(form, designed, measure)) return designed;
+    const std::vector<TCaptionInRoom> captions = CaptionsToFit(form, measure);
+    if (EveryCaptionFits(captions, designed, measure)) return designed;
     for (int pixels = designed - 1; pixels > 0 && 4 * pixels >= 3 * designed; --pixels)
-        if (EveryCaptionFits(form, pixels, measure)) return pixels;
+        if (EveryCaptionFits(captions, pixels, measure)) return pixels;
     return designed;
 }
 

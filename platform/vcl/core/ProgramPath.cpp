@@ -1,9 +1,9 @@
 #include "ProgramPath.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "Utf16.h"
 
-#include <string>
+#include <windows.h>
 #else
 #include <platform/ProgramArguments.h>
 #endif
@@ -14,18 +14,15 @@ namespace vcl {
 
 String ProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
-    DWORD length = 0;
     for (;;) {
-        length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) return {};
-        if (length < path.size()) break;
+        if (length < path.size()) {
+            path.resize(length);
+            return Narrow(path);  // in UTF-8, as all text of the library
+        }
         path.resize(path.size() * 2);  // cut short: try a longer buffer
     }
-    // In UTF-8, as all text of the library.
-    const int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    String utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(length), utf8.data(), size, nullptr, nullptr);
-    return utf8;
 }
 
 #else

@@ -47,7 +47,10 @@ bool HaveFace(const QString& family) {
 class TQtCaptionMeasure final : public TCaptionMeasure {
 public:
     // The font at the design's height, and the one to take at any other.
-    TQtCaptionMeasure(const QFont& designed, const QFont& smaller) : FDesigned(designed), FSmaller(smaller) {}
+    TQtCaptionMeasure(const QFont& designed, const QFont& smaller)
+        : FDesigned(designed),
+          FSmaller(smaller),
+          FDesignedPixels(designed.pixelSize() > 0 ? designed.pixelSize() : QFontInfo(designed).pixelSize()) {}
 
     TExtent CaptionRoom(const TControl& control) const override {
         const QWidget* widget = WidgetOf(control);
@@ -70,18 +73,17 @@ public:
     }
 
     QFont FontAt(int pixels) const {
-        if (pixels == DesignedPixels()) return FDesigned;
+        if (pixels == FDesignedPixels) return FDesigned;
         QFont font = FSmaller;
         font.setPixelSize(pixels);
         return font;
     }
 
-    int DesignedPixels() const {
-        return FDesigned.pixelSize() > 0 ? FDesigned.pixelSize() : QFontInfo(FDesigned).pixelSize();
-    }
+    int DesignedPixels() const { return FDesignedPixels; }
 
 private:
     QFont FDesigned, FSmaller;
+    int FDesignedPixels;  // matched once: every caption at every size asks for it
 };
 
 // A bitmap face holds glyphs of device pixels, at the sizes it has; where Qt scales

@@ -3,6 +3,8 @@
 // which the window's user data tells: the library's windows hold their widget there.
 #pragma once
 
+#include "Utf16.h"
+
 #include <vcl/Controls.h>
 
 #include <windows.h>
@@ -46,10 +48,6 @@ void Attach(TControlWidget& widget, HWND window);
 // Windows refuses it.
 TControlWidgetPtr MakeChildWindow(TControlWidgetPtr widget, const wchar_t* windowClass, DWORD style,
                                   DWORD extendedStyle = 0);
-
-// UTF-8 to UTF-16 and back, for the W functions.
-std::wstring Wide(const String& text);
-String Narrow(const std::wstring& text);
 
 // A window's text, as it is kept and as UTF-8, and setting it.
 std::wstring WideTextOf(HWND window);
