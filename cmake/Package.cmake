@@ -1,7 +1,7 @@
 # The program as a package, made by CPack from the install rules (`cpack` in the build
 # folder, or the `package` target): a Debian package on Linux; on Windows an installer
-# (WindowsInstaller.cmake) and a ZIP, the portable form. Name, version, maintainer and
-# description are the project's, from the top CMakeLists.txt.
+# (WindowsInstaller.cmake) and a ZIP, the portable form. Name, version, maintainer,
+# description, copyright and licence are the project's, from the top CMakeLists.txt.
 
 set(CPACK_PACKAGE_NAME mmtimer)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -10,14 +10,6 @@ set(CPACK_PACKAGE_DESCRIPTION "${MMTIMER_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "${MMTIMER_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)  # the description holds quotes
-
-# Who holds the copyright, and the terms, from LICENSE.
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+[^\n])\n*$")
-  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) ...\" followed by its terms")
-endif()
-set(MMTIMER_COPYRIGHT "${CMAKE_MATCH_1}")
-set(MMTIMER_LICENCE_TEXT "${CMAKE_MATCH_2}")
 
 if(WIN32)
   set(CPACK_GENERATOR NSIS ZIP)

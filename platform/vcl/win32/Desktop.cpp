@@ -8,9 +8,8 @@ namespace {
 HICON ProgramIcon(int widthMetric, int heightMetric) {
     const HINSTANCE module = GetModuleHandleW(nullptr);
     const int width = GetSystemMetrics(widthMetric), height = GetSystemMetrics(heightMetric);
-    if (FindResourceW(module, kProgramIcon, reinterpret_cast<LPCWSTR>(RT_GROUP_ICON)))
-        if (const HANDLE icon = LoadImageW(module, kProgramIcon, IMAGE_ICON, width, height, 0))
-            return static_cast<HICON>(icon);
+    if (const HANDLE icon = LoadImageW(module, kProgramIcon, IMAGE_ICON, width, height, 0))
+        return static_cast<HICON>(icon);
     return static_cast<HICON>(LoadImageW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION), IMAGE_ICON, width,
                                          height, LR_SHARED));
 }

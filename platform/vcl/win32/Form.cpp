@@ -105,6 +105,17 @@ HFONT CreateFontAt(LOGFONTW logFont, int pixels) {
     return CreateFontIndirectW(&logFont);
 }
 
+// One line of text in the font: its width, and the font's height.
+SIZE LineExtent(HDC dc, HFONT font, const std::wstring& text) {
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    return {extent.cx, metrics.tmHeight};
+}
+
 // Text as the form's window draws it in the design's font at any height; a button's
 // caption has the face inside its 3-D edge and the focus rectangle within that.
 class TWin32CaptionMeasure final : public TCaptionMeasure {
@@ -128,14 +139,8 @@ public:
     TExtent TextExtent(const String& text, int pixels) const override {
         HFONT& font = FFonts[pixels];
         if (!font) font = CreateFontAt(FFont, pixels);
-        const HGDIOBJ previous = SelectObject(FDC, font);
-        const std::wstring wide = Wide(text);
-        SIZE extent{};
-        GetTextExtentPoint32W(FDC, wide.c_str(), static_cast<int>(wide.size()), &extent);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(FDC, &metrics);
-        SelectObject(FDC, previous);
-        return {extent.cx, metrics.tmHeight};
+        const SIZE extent = LineExtent(FDC, font, Wide(text));
+        return {extent.cx, extent.cy};
     }
 
 private:
@@ -184,16 +189,10 @@ void GrowToShowControls(TForm& form) {
 
 // The size an auto-sized label takes: its caption's width in the font, one line high.
 SIZE CaptionExtent(HWND label, HFONT font) {
-    const std::wstring text = WideTextOf(label);
     const HDC dc = GetDC(label);
-    const HGDIOBJ previous = SelectObject(dc, font);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
+    const SIZE extent = LineExtent(dc, font, WideTextOf(label));
     ReleaseDC(label, dc);
-    return {extent.cx, metrics.tmHeight};
+    return extent;
 }
 
 HWND FirstInTabOrder(TForm& form) {
