@@ -9,6 +9,7 @@
 #include "Sections.h"
 #include "Statistics.h"
 #include "TickRecorder.h"
+#include "linux/DeadlineTicks.h"
 
 #include <windows.h>  // first: the SDK's mmsystem.h needs its types
 #include <mmsystem.h>
@@ -135,10 +136,7 @@ struct PeerThread {
         auto& peer = *static_cast<PeerThread*>(self);
         platform::becomeTimingThread();
         for (Nanoseconds k = 1;; ++k) {
-            const Nanoseconds due = peer.start + k * peer.delay;
-            const timespec until{static_cast<time_t>(due / 1'000'000'000), static_cast<long>(due % 1'000'000'000)};
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-            }
+            sleepUntil(peer.start + k * peer.delay);
             if (peer.stop->load(std::memory_order_relaxed)) return nullptr;
             const auto user = reinterpret_cast<DWORD_PTR>(peer.probe);
             if (peer.isProbe) {

@@ -14,14 +14,15 @@
 #include <windows.h>
 
 #include <OtherTicks.h>
+#include <ProgramWindow.h>
 #include <WaitUntil.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -51,12 +52,6 @@ std::wstring windowsPath(std::string path) {
     return wide(path);
 }
 
-std::wstring className(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 // Reads a window's text as another process does; a window that does not answer
 // within the deadline is a failure.
 std::string textOf(HWND window) {
@@ -75,37 +70,10 @@ void setText(HWND window, const char* text) {
         fail("the window does not answer WM_SETTEXT");
 }
 
-struct Search {
-    DWORD process;
-    const wchar_t* windowClass;  // or nullptr
-    const wchar_t* title;        // or nullptr
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK match(HWND window, LPARAM parameter) {
-    auto& search = *reinterpret_cast<Search*>(parameter);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t title[256] = {};
-    GetWindowTextW(window, title, 256);
-    if (process == search.process && IsWindowVisible(window) &&
-        (!search.windowClass || className(window) == search.windowClass) && (!search.title || title == std::wstring(search.title))) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND findWindow(DWORD process, const wchar_t* windowClass, const wchar_t* title) {
-    Search search{process, windowClass, title};
-    EnumWindows(&match, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Looks every 50 ms: each look asks the wine server about every window of the desktop.
 HWND waitForWindow(DWORD process, const wchar_t* windowClass, const wchar_t* title, const char* what) {
     HWND window = nullptr;
-    if (!test::waitUntil([&] { return (window = findWindow(process, windowClass, title)) != nullptr; },
+    if (!test::waitUntil([&] { return (window = program_window::find(process, windowClass, title)) != nullptr; },
                          std::chrono::milliseconds(kDeadline), std::chrono::milliseconds(50)))
         fail(std::string("no ") + what + " appeared");
     return window;
@@ -130,32 +98,13 @@ void expectCleanExit(const PROCESS_INFORMATION& process) {
     std::printf("exit code 0\n");
 }
 
-// The window's controls as the design places them: the three edits from the top down,
-// the buttons by their captions.
-struct Window {
-    HWND form, counter, delay, resolution, enable, disable;
-};
+// The window's controls as the design places them.
+using Window = program_window::Controls;
 
 Window controlsOf(HWND form) {
-    std::vector<std::pair<LONG, HWND>> edits;
-    Window window{form, nullptr, nullptr, nullptr, nullptr, nullptr};
-    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const std::wstring kind = className(child);
-        RECT bounds;
-        GetWindowRect(child, &bounds);
-        if (CompareStringOrdinal(kind.c_str(), -1, L"Edit", -1, TRUE) == CSTR_EQUAL) edits.emplace_back(bounds.top, child);
-        if (CompareStringOrdinal(kind.c_str(), -1, L"Button", -1, TRUE) == CSTR_EQUAL) {
-            const std::string caption = textOf(child);
-            if (caption == "Enable") window.enable = child;
-            if (caption == "Disable") window.disable = child;
-        }
-    }
-    std::sort(edits.begin(), edits.end());
-    if (edits.size() != 3 || !window.enable || !window.disable) fail("the window lacks its fields or buttons");
-    window.counter = edits[0].second;
-    window.delay = edits[1].second;
-    window.resolution = edits[2].second;
-    return window;
+    const std::optional<Window> window = program_window::controlsOf(form, textOf);
+    if (!window) fail("the window lacks its fields or buttons");
+    return *window;
 }
 
 long counterOf(const Window& window) { return std::strtol(textOf(window.counter).c_str(), nullptr, 10); }
@@ -242,7 +191,7 @@ int driveBroken(const std::string& program, const std::string& expectedText) {
         if (GetDlgCtrlID(child) == 0xFFFF) text = textOf(child);  // the box's message
     std::printf("box %s: \"%s\"\n", title.c_str(), text.c_str());
     if (text != expectedText) fail("the box says \"" + text + "\"");
-    if (findWindow(process.dwProcessId, nullptr, L"Form1")) fail("the window Form1 exists");
+    if (program_window::find(process.dwProcessId, nullptr, L"Form1")) fail("the window Form1 exists");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     expectCleanExit(process);
     return 0;

@@ -23,6 +23,13 @@ inline timespec toTimespec(Nanoseconds time) {
     return {static_cast<time_t>(time / 1'000'000'000), static_cast<long>(time % 1'000'000'000)};
 }
 
+// Sleeps until a reading of monotonicNow(), through any signal.
+inline void sleepUntil(Nanoseconds due) {
+    const timespec until = toTimespec(due);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
 // Ticks one schedule for each recorder, a phase apart: schedule s is due at start +
 // s * delay / schedules + k * delay, and the thread wakes for each schedule in turn and
 // calls tick(s). Returns once every recorder has its last tick (or the deadline passed)
@@ -44,9 +51,7 @@ void tickOnDeadlines(const Schedule& schedule, std::span<TickRecorder* const> re
         started.notify_one();
         for (Nanoseconds k = 1; !stop.load(std::memory_order_relaxed); ++k) {
             for (std::size_t s = 0; s < recorders.size(); ++s) {
-                const timespec until = toTimespec(start + phase(s) + k * delay);
-                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-                }
+                sleepUntil(start + phase(s) + k * delay);
                 tick(s);
             }
         }

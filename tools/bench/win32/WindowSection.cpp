@@ -17,6 +17,8 @@
 // and runs in the normal class, late under load) or that increments were lost.
 #include "Sections.h"
 
+#include <ProgramWindow.h>
+
 #include <windows.h>
 
 #include <algorithm>
@@ -118,16 +120,6 @@ std::optional<double> linuxCpuSeconds(const std::string& pid) {
 
 // --- The program's window, from outside ----------------------------------------------
 
-std::wstring classOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-bool sameClass(const std::wstring& a, const wchar_t* b) {
-    return CompareStringOrdinal(a.c_str(), -1, b, -1, TRUE) == CSTR_EQUAL;
-}
-
 std::optional<std::string> textOf(HWND window) {
     char text[64] = {};
     DWORD_PTR length = 0;
@@ -142,52 +134,11 @@ bool send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kDeadlineMs, &result) != 0;
 }
 
-struct TheWindow {
-    HWND form = nullptr, counter = nullptr, delay = nullptr, enable = nullptr, disable = nullptr;
-};
+using TheWindow = program_window::Controls;
+using program_window::formOf;
 
-struct FormSearch {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK matchForm(HWND window, LPARAM parameter) {
-    auto& search = *reinterpret_cast<FormSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t title[16] = {};
-    GetWindowTextW(window, title, 16);
-    if (owner != search.process || !IsWindowVisible(window) || std::wstring(title) != L"Form1") return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-HWND formOf(DWORD process) {
-    FormSearch search{process, nullptr};
-    EnumWindows(&matchForm, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The fields from the top down (counter, delay, resolution), the buttons by caption.
 std::optional<TheWindow> controlsOf(HWND form) {
-    TheWindow window{form};
-    std::vector<std::pair<LONG, HWND>> edits;
-    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const std::wstring kind = classOf(child);
-        RECT bounds{};
-        GetWindowRect(child, &bounds);
-        if (sameClass(kind, L"Edit")) edits.emplace_back(bounds.top, child);
-        if (sameClass(kind, L"Button")) {
-            const std::string caption = textOf(child).value_or("");
-            if (caption == "Enable") window.enable = child;
-            if (caption == "Disable") window.disable = child;
-        }
-    }
-    std::sort(edits.begin(), edits.end());
-    if (edits.size() != 3 || !window.enable || !window.disable) return std::nullopt;
-    window.counter = edits[0].second;
-    window.delay = edits[1].second;
-    return window;
+    return program_window::controlsOf(form, [](HWND button) { return textOf(button).value_or(""); });
 }
 
 std::optional<long long> counterOf(const TheWindow& window) {
