@@ -1,5 +1,6 @@
 // A form's font where the desktop lacks the design's face, on either backend: the
 // desktop's own face stands in, at the largest size that keeps every caption whole.
+#include "CaptionFit.h"
 #include "FormFixture.h"
 
 namespace {
@@ -15,6 +16,18 @@ TEST_F(FormTest, AFaceTheDesktopLacksHasAStandInThatKeepsEveryCaptionWhole) {
     EXPECT_LT(font.pixels, kRealised.at(density).fontPixels) << "nothing was fitted";
     EXPECT_TRUE(test::captionFits(form->LabelName));
     EXPECT_FALSE(test::captionFitsAt(form->LabelName, font.pixels + 1)) << "not the largest size that fits";
+}
+
+// A button's caption is measured as it shows: "&&" as "&", another "&" as nothing, the
+// character after it kept.
+TEST_F(FormTest, AButtonsCaptionIsMeasuredWithoutTheMarksOfItsKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"&Greet", "Greet"}, {"Gr&eet", "Greet"}, {"Save && go", "Save & go"}, {"Greet&", "Greet"}, {"Greet", "Greet"},
+    };
+    for (const auto& [caption, shown] : cases) {
+        form->ButtonGreet->Caption = caption;
+        EXPECT_EQ(vcl::CaptionToShowWhole(*form->ButtonGreet), String(shown)) << caption;
+    }
 }
 
 }  // namespace

@@ -11,8 +11,10 @@ namespace {
 // "&&" shows as "&"; another "&" underlines the character after it and shows as none.
 String WithoutKeyMarks(const String& caption) {
     String shown;
-    for (std::size_t i = 0; i < caption.size(); ++i)
-        if (caption[i] != '&' || (i + 1 < caption.size() && caption[++i] == '&')) shown += caption[i];
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && ++i == caption.size()) break;
+        shown += caption[i];
+    }
     return shown;
 }
 
