@@ -7,7 +7,7 @@
 set -euo pipefail
 program=$1
 
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../harness/common.sh"
 
 start_program "$program"
 

@@ -8,7 +8,7 @@ program=$1
 title=$(basename "$program")
 title=${title%.*}
 
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../harness/common.sh"
 
 start_program "$program"
 

@@ -9,7 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 version=$1
-source "$here/common.sh"
+source "$here/../harness/common.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -116,4 +116,4 @@ if command -v lintian >/dev/null; then
     echo "lintian: no error, no warning"
 fi
 
-"$here/with-desktop.sh" "$here/window-e2e.sh" "$root/$program" running
+"$here/../harness/with-desktop.sh" "$here/window-e2e.sh" "$root/$program" running

@@ -12,7 +12,7 @@ set -euo pipefail
 program=$1
 here=$(dirname "$0")
 
-source "$here/common.sh"
+source "$here/../harness/common.sh"
 source "$here/atspi.sh"
 
 # The compositor's mapped windows, "<width>x<height> <title>" a line.

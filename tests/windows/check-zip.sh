@@ -6,7 +6,7 @@
 # Usage: check-zip.sh <version> <build dir> <objdump> <wine.sh> <wine loader> <drive_program.exe>
 set -euo pipefail
 version=$1 build=$2 objdump=$3 wine=$4 loader=$5 driver=$6
-source "$(dirname "$0")/../program/common.sh"
+source "$(dirname "$0")/../harness/common.sh"
 
 scratch=$(mktemp -d "$build/zip-check.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

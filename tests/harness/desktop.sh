@@ -3,12 +3,12 @@
 # build folder, a persistent wine server, and a private X server (Xvfb) with a window
 # manager (openbox). Sourced by wine.sh, which starts it when needed; run by hand or by
 # CTest's cleanup to end it:
-#     tests/wine/desktop.sh stop <build dir>
+#     tests/harness/desktop.sh stop <build dir>
 #
 # A program may run in a prefix of other settings instead, named by MMTIMER_WINE_VARIANT
 # (see variant_settings), on the same X server with a wine server of its own.
 
-source "$(dirname "${BASH_SOURCE[0]}")/../program/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 desktop_state() { echo "$1/wine-desktop"; }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs a Windows program of a build under Wine: CTest's emulator for the Windows
 # presets, and how to run one by hand:
-#     tests/wine/wine.sh <build dir> <wine loader> <program.exe> [args...]
+#     tests/harness/wine.sh <build dir> <wine loader> <program.exe> [args...]
 # Everything lives in the build folder: the Wine prefix, and one desktop for the whole
 # run (a private X server with a window manager, and a persistent wine server), which
-# the first program to need it starts. tests/wine/desktop.sh stop ends it. With
+# the first program to need it starts. tests/harness/desktop.sh stop ends it. With
 # MMTIMER_WINE_VARIANT set, the program runs in that variant's prefix (desktop.sh).
 #
 # What Wine starts on the side (its server, services, explorer) must not inherit the

@@ -9,12 +9,12 @@
 set -euo pipefail
 build=$(cd "$1" && pwd) ctest=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/desktop.sh"
+source "$here/../harness/desktop.sh"
 desktop_environment "$build"
 
 # The tests of this folder, which holds a test program and the test that ends the
 # desktop, as a user runs them there; ctest keeps its logs beside them.
-tests=$build/tests/wine
+tests=$build/tests/windows
 listed=$(mktemp)
 trap 'rm -rf "$tests/Testing" "$listed"' EXIT
 
@@ -24,7 +24,7 @@ expect_nothing_left() {
     echo "$1: no process of $WINEPREFIX left"
 }
 
-"$here/desktop.sh" stop "$build"
+"$here/../harness/desktop.sh" stop "$build"
 expect_nothing_left "the desktop's stop"
 
 # As after a rebuild: the test program is newer than its list.

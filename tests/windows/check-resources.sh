@@ -6,7 +6,7 @@
 # Usage: check-resources.sh <mmtimer.exe> <version> <description> <wrestool> <icotool> <objdump>
 set -euo pipefail
 exe=$1 version=$2 description=$3 wrestool=$4 icotool=$5 objdump=$6
-source "$(dirname "$0")/../program/common.sh"
+source "$(dirname "$0")/../harness/common.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
