@@ -15,6 +15,7 @@
 #include <chrono>
 #include <thread>
 #include <cstdint>
+#include <map>
 
 namespace {
 
@@ -60,17 +61,16 @@ TEST(TimerServiceForkTest, AChildStartsWithAnEmptyServiceThatTicksOnItsOwnThread
 }
 
 // A fork that takes long: a handler run inside fork() before it copies the process, which
-// waits there, when the test asks, for more ticks of the parent's event and for a begin
-// and an end of a period on another thread. Registered as the program loads, before the
-// service could register any handler of its own: a lock that the service took before
-// fork() would then be held while this one waits.
+// waits there, when the test asks, for more ticks of the parent's event, and asks another
+// thread to begin a period meanwhile. Registered as the program loads, before the
+// service could register any handler of its own: a lock of the scheduler that the
+// service took before fork() would then be held while this one waits.
 struct SlowFork {
     static void inside() {
         if (!armed.load()) return;
         const long wanted = ticks.load() + 3;
         periodsWanted.store(true);
         tickedMeanwhile.store(waitUntil([&] { return ticks.load() >= wanted; }, std::chrono::seconds(10)));
-        periodsMeanwhile.store(waitUntil([] { return periodsDone.load(); }, std::chrono::seconds(10)));
     }
     static void CALLBACK tick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ticks.fetch_add(1); }
 
@@ -79,27 +79,31 @@ struct SlowFork {
     static inline std::atomic<bool> periodsWanted{false};
     static inline std::atomic<bool> periodsDone{false};
     static inline std::atomic<bool> tickedMeanwhile{false};
-    static inline std::atomic<bool> periodsMeanwhile{false};
 };
 [[maybe_unused]] const int slowForkRegistered = pthread_atfork(&SlowFork::inside, nullptr, nullptr);
 
-TEST(TimerServiceForkTest, TheParentsTicksAndPeriodsGoOnWhileAForkRuns) {
+// A begin of a period on another thread while the fork runs may wait for it (the
+// registry's lock is held across fork()), and the child finds the counts whole either
+// way: with that begin or without it.
+TEST(TimerServiceForkTest, TheParentsTicksGoOnWhileAForkRunsAndThePeriodsReachTheChildWhole) {
     const UINT id = timeSetEvent(1, 0, &SlowFork::tick, 0, TIME_PERIODIC);
     const KillAtExit killAtExit(id);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(waitUntil([] { return SlowFork::ticks.load() >= 3; }));
     // Periods in use before the fork, as a program's are.
     ASSERT_EQ(timeBeginPeriod(7), TIMERR_NOERROR);
-    ASSERT_EQ(timeEndPeriod(7), TIMERR_NOERROR);
-    // Started before the fork: it begins and ends a period once the fork is under way.
     std::thread periods([] {
         if (!waitUntil([] { return SlowFork::periodsWanted.load(); })) return;
-        SlowFork::periodsDone.store(timeBeginPeriod(7) == TIMERR_NOERROR && timeEndPeriod(7) == TIMERR_NOERROR);
+        SlowFork::periodsDone.store(timeBeginPeriod(7) == TIMERR_NOERROR);
     });
 
     SlowFork::armed.store(true);
     const test::ChildEnd child = test::runInChild([]() -> const char* {
         if (platform::timerLiveEventCount() != 0) return "the parent's event lives in the child";
+        const std::map<UINT, unsigned> begun = platform::timerBegunPeriods();
+        const auto seven = begun.find(7);
+        if (seven == begun.end() || (seven->second != 1 && seven->second != 2))
+            return "the child's begun periods are not the parent's";
         if (timeBeginPeriod(7) != TIMERR_NOERROR || timeEndPeriod(7) != TIMERR_NOERROR)
             return "the periods failed in the child";
         return nullptr;
@@ -109,7 +113,9 @@ TEST(TimerServiceForkTest, TheParentsTicksAndPeriodsGoOnWhileAForkRuns) {
     periods.join();
     EXPECT_TRUE(child.passed()) << child.describe();
     EXPECT_TRUE(SlowFork::tickedMeanwhile.load()) << "no tick came while fork() ran";
-    EXPECT_TRUE(SlowFork::periodsMeanwhile.load()) << "no period could begin while fork() ran";
+    EXPECT_TRUE(SlowFork::periodsDone.load()) << "the begin during fork() failed";
+    EXPECT_EQ(timeEndPeriod(7), TIMERR_NOERROR);
+    EXPECT_EQ(timeEndPeriod(7), TIMERR_NOERROR);
     EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }
 

@@ -25,10 +25,11 @@
 // stop starts the thread, and the stop follows once the destructor or handler that set it
 // returns. _exit(), quick_exit() and fatal signals end the process wherever it is.
 //
-// fork(): the parent's ticks go on while it runs, as the service holds no lock across it.
-// The child starts with no events (a kill of one of the parent's fails) and its own
-// thread on its first event; it keeps the begun periods, as it keeps the copies of the
-// timers that began them. A child forked inside a callback runs on a copy of the service
+// fork(): the parent's ticks go on while it runs, as the scheduler holds no lock across
+// it; a begin or an end of a period on another thread waits for it to end. The child
+// starts with no events (a kill of one of the parent's fails) and its own thread on its
+// first event; it keeps the begun periods, as it keeps the copies of the timers that
+// began them. A child forked inside a callback runs on a copy of the service
 // thread and must exec or _exit before that callback returns.
 #pragma once
 

@@ -6,8 +6,6 @@
 #include <platform/TimerServiceState.h>
 #include <pthread.h>
 
-#include <array>
-#include <atomic>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -18,56 +16,36 @@ using namespace platform::timer_rules;
 
 namespace {
 
-// Begun periods, kept twice: a begin or an end changes the copy that nobody reads, makes
-// it the one read, and then changes the other alike. A child made by fork() while another
-// thread is at it finds the copy that is read whole, so no lock is held across fork().
-// The child keeps the counts, as it keeps the copies of the timers that began them, takes
-// a lock of its own (the one it inherits may be held by a thread it does not have), and
-// makes its other copy anew before its first change, leaving the old one, perhaps half
-// changed, untouched. Changing a count that is there allocates nothing, in either copy.
-struct BegunPeriods {
-    std::mutex mutex;  // of every reader and writer in the process
-    std::array<PeriodCounts, 2> copies;
-    std::atomic<std::size_t> read{0};  // the copy that is whole
-    bool otherStale = false;           // in a child, until its first change
+// Begun periods, one count per value, under one lock. Held by the handlers below across
+// fork(), so that the child inherits the counts whole and a lock that is free: it keeps
+// the counts, as it keeps the copies of the timers that began them. Nothing here is on
+// the tick path, so a plain lock is enough.
+std::mutex periodsMutex;  // constant-initialised: usable before this file's statics
 
-    // Under the lock: applies change(counts), which returns whether it applied, to both.
-    template <class Change>
-    bool change(const Change& change) {
-        const std::size_t current = read.load();
-        PeriodCounts& other = copies[1 - current];
-        if (otherStale) {
-            new (&other) PeriodCounts(copies[current]);
-            otherStale = false;
-        }
-        try {
-            if (!change(other)) return false;
-        } catch (const std::bad_alloc&) {
-            return false;  // std::map leaves itself as it was
-        }
-        read.store(1 - current);
-        try {
-            change(copies[current]);
-        } catch (const std::bad_alloc&) {
-            otherStale = true;  // made anew from the one read before the next change
-        }
-        return true;
+// Under periodsMutex. Never destroyed, so that a timer destroyed during static
+// destruction can still end its period. Throws std::bad_alloc.
+PeriodCounts& begunPeriods() {
+    static PeriodCounts* const counts = new PeriodCounts;
+    return *counts;
+}
+
+void holdPeriodsAcrossFork() { periodsMutex.lock(); }
+void releasePeriodsAfterFork() { periodsMutex.unlock(); }
+
+// Registered as the program loads, before any thread of it could fork.
+[[maybe_unused]] const int periodForkHandlersRegistered =
+    pthread_atfork(&holdPeriodsAcrossFork, &releasePeriodsAfterFork, &releasePeriodsAfterFork);
+
+// A begin or an end under the lock: false when it does not apply or memory ran out (a
+// std::map left as it was).
+template <class Change>
+bool changePeriods(const Change& change) {
+    const std::lock_guard lock(periodsMutex);
+    try {
+        return change(begunPeriods());
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-};
-
-// Never destroyed, so that a timer destroyed during static destruction can still end
-// its period.
-BegunPeriods& begunPeriods() {
-    static BegunPeriods* const periods = [] {
-        auto* const created = new BegunPeriods;
-        pthread_atfork(nullptr, nullptr, [] {
-            BegunPeriods& inherited = begunPeriods();
-            new (&inherited.mutex) std::mutex;
-            inherited.otherStale = true;
-        });
-        return created;
-    }();
-    return *periods;
 }
 
 // The process's first read of the clock binds the call and faults in what it touches,
@@ -84,18 +62,14 @@ MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc) {
 }
 
 MMRESULT WINAPI timeBeginPeriod(UINT uPeriod) {
-    BegunPeriods& periods = begunPeriods();
-    const std::lock_guard lock(periods.mutex);
-    return periods.change([&](PeriodCounts& counts) { return counts.begin(kDeviceRange, uPeriod); })
+    return changePeriods([&](PeriodCounts& counts) { return counts.begin(kDeviceRange, uPeriod); })
                ? TIMERR_NOERROR
                : TIMERR_NOCANDO;
 }
 
 MMRESULT WINAPI timeEndPeriod(UINT uPeriod) {
-    BegunPeriods& periods = begunPeriods();
-    const std::lock_guard lock(periods.mutex);
-    return periods.change([&](PeriodCounts& counts) { return counts.end(uPeriod); }) ? TIMERR_NOERROR
-                                                                                     : TIMERR_NOCANDO;
+    return changePeriods([&](PeriodCounts& counts) { return counts.end(uPeriod); }) ? TIMERR_NOERROR
+                                                                                   : TIMERR_NOCANDO;
 }
 
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
@@ -118,9 +92,8 @@ MMRESULT WINAPI timeKillEvent(UINT uTimerID) {
 namespace platform {
 
 std::map<UINT, unsigned> timerBegunPeriods() {
-    BegunPeriods& periods = begunPeriods();
-    const std::lock_guard lock(periods.mutex);
-    return periods.copies[periods.read.load()].counts();
+    const std::lock_guard lock(periodsMutex);
+    return begunPeriods().counts();
 }
 
 std::size_t timerLiveEventCount() {
