@@ -23,7 +23,7 @@ set(MMTIMER_SOAK ${MMTIMER_GUI})
 if(MMTIMER_TESTS)
   find_package(GTest)  # optional, so that ./run.sh builds the program without it
 endif()
-set(MMTIMER_TEST_FOLDERS vcl fakes timer winmm)
+set(MMTIMER_TEST_FOLDERS vcl fakes timer winmm bench)
 if(MMTIMER_GUI)
   list(PREPEND MMTIMER_TEST_FOLDERS support/qt)
   list(APPEND MMTIMER_TEST_FOLDERS app program)

@@ -52,7 +52,7 @@ if(MMTIMER_TESTS)
   # No GoogleTest is packaged for mingw: built from the sources Debian ships.
   include(${CMAKE_CURRENT_LIST_DIR}/../GoogleTestFromSource.cmake)
 endif()
-set(MMTIMER_TEST_FOLDERS support/win32 vcl windows)
+set(MMTIMER_TEST_FOLDERS support/win32 vcl windows bench)
 if(MMTIMER_GUI)
   list(INSERT MMTIMER_TEST_FOLDERS 2 app)
 endif()

@@ -1,3 +1,7 @@
+// What the benchmark runs on Linux: every kind and section of the common code, the
+// kernel's thread as a peer, the scale and resolution sections, and with the desktop
+// (MMTIMER_BENCH_DESKTOP, set by linux/CMakeLists.txt beside the sources it adds) QTimer
+// as a peer and the window section.
 #include "Catalogue.h"
 
 namespace bench {
@@ -6,10 +10,8 @@ std::span<const Kind> kinds() {
     static const Kind all[] = {
         {"mmtimer", &runMMTimer},
         {"service", &runService},
-#if MMTIMER_BENCH_LINUX
         {"kernel", &runKernel},
-#endif
-#if MMTIMER_BENCH_QT
+#if MMTIMER_BENCH_DESKTOP
         {"qtimer", &runQTimer},
 #endif
     };
@@ -18,16 +20,12 @@ std::span<const Kind> kinds() {
 
 std::span<const Section> sections() {
     static const Section all[] = {
-#if MMTIMER_BENCH_LINUX
         {"scale", &runScale},
-#endif
         {"kill", &runKill},
-#if MMTIMER_BENCH_WINDOW
+#if MMTIMER_BENCH_DESKTOP
         {"window", &runWindow},
 #endif
-#if MMTIMER_BENCH_LINUX
         {"resolution", &runResolution, true},
-#endif
     };
     return all;
 }
