@@ -1,11 +1,18 @@
 // The contract between the core and a backend (Qt on Linux, Win32 on Windows): every
 // function a backend defines is declared here, and a backend defines nothing else of
-// the library. The public classes are the core's; they reach their toolkit only
-// through these. Everything here runs on the window's thread.
+// the library. The public classes are the core's; they reach their platform and their
+// toolkit only through these.
+//
+// A backend has two parts, in its folder, chosen by MMTIMER_BACKEND: one without a
+// toolkit, which builds into vcl_core beside the core, where there is no desktop too
+// (the GUI-off presets), and defines "The platform" below; and the rest, which builds
+// into vcl with the desktop. Everything but "The platform" runs on the window's thread.
 #pragma once
 
 #include <vcl/Forms.h>
 #include <vcl/StdCtrls.h>
+
+#include <windows.h>
 
 #include <memory>
 #include <optional>
@@ -14,6 +21,17 @@
 namespace vcl {
 
 class THandOverWaker;
+
+// --- The platform, without a desktop -------------------------------------------------
+
+// The system's own modal box for the library's text (UTF-8), with nobody passed as its
+// owner (TakeOverBoxes gives it one); returns the button that ended it. Any thread.
+int ShowSystemBox(const String& text, const String& caption, UINT type);
+
+// The path the program was started from; empty when unknown. It is the platform's to
+// know, not a toolkit's: Windows tells where the program was loaded from, and on
+// Linux our main() kept the arguments it was started with. Any thread.
+String ProgramPath();
 
 // --- The application's life on the desktop -------------------------------------------
 // TApplication::Initialize calls StartDesktop, attaches the hand-over's waker, then

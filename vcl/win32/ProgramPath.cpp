@@ -1,18 +1,10 @@
-#include "ProgramPath.h"
-
-#ifdef _WIN32
+// The program's path on Windows: where the system loaded the program from.
+#include "Backend.h"
 #include "Utf16.h"
 
 #include <windows.h>
-#else
-#include <platform/ProgramArguments.h>
-#endif
 
-namespace vcl {
-
-#ifdef _WIN32
-
-String ProgramPath() {
+String vcl::ProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -24,15 +16,3 @@ String ProgramPath() {
         path.resize(path.size() * 2);  // cut short: try a longer buffer
     }
 }
-
-#else
-
-String ProgramPath() {
-    const platform::ProgramArguments& arguments = platform::programArguments();
-    if (arguments.argc > 0 && arguments.argv && arguments.argv[0]) return arguments.argv[0];
-    return {};
-}
-
-#endif
-
-}  // namespace vcl
