@@ -21,6 +21,10 @@ struct TControlWidget {
     QPointer<QWidget> Widget;
 };
 
+}  // namespace vcl
+
+namespace vcl::qt {
+
 // A new widget of class W for a control, with the application initialised first when
 // the program has not done so yet: Qt allows no widget before its application.
 template <class W, class... Arguments>
@@ -36,4 +40,4 @@ W* WidgetAs(const TControl& control) {
 
 inline QWidget* WidgetOf(const TControl& control) { return control.Widget().Widget.data(); }
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 namespace vcl {
+namespace qt {
 namespace {
 
 const QEvent::Type kWakeUp = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -43,7 +44,8 @@ private:
 };
 
 }  // namespace
+}  // namespace qt
 
-std::unique_ptr<THandOverWaker> MakeHandOverWaker() { return std::make_unique<TQtWaker>(); }
+std::unique_ptr<THandOverWaker> MakeHandOverWaker() { return std::make_unique<qt::TQtWaker>(); }
 
 }  // namespace vcl

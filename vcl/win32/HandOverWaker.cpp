@@ -10,10 +10,10 @@
 // first tick that finds nothing to deliver stops the timer, and the next call posts
 // a wake-up again, which delivers at once after a quiet frame.
 #include "Backend.h"
-#include "Desktop.h"
-#include "EditWindow.h"
+#include "EditWidget.h"
 #include "HandOver.h"
 #include "SystemCalls.h"
+#include "WindowClass.h"
 
 #include <vcl/SysUtils.h>
 
@@ -22,6 +22,7 @@
 #include <atomic>
 
 namespace vcl {
+namespace win32 {
 namespace {
 
 constexpr UINT kWakeUp = WM_APP;
@@ -125,7 +126,8 @@ private:
 };
 
 }  // namespace
+}  // namespace win32
 
-std::unique_ptr<THandOverWaker> MakeHandOverWaker() { return std::make_unique<TWin32Waker>(); }
+std::unique_ptr<THandOverWaker> MakeHandOverWaker() { return std::make_unique<win32::TWin32Waker>(); }
 
 }  // namespace vcl

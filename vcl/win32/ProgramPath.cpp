@@ -11,7 +11,7 @@ String vcl::ProgramPath() {
         if (length == 0) return {};
         if (length < path.size()) {
             path.resize(length);
-            return Narrow(path);  // in UTF-8, as all text of the library
+            return win32::Narrow(path);  // in UTF-8, as all text of the library
         }
         path.resize(path.size() * 2);  // cut short: try a longer buffer
     }

@@ -6,5 +6,5 @@
 #include <windows.h>
 
 int vcl::ShowSystemBox(const String& text, const String& caption, UINT type) {
-    return MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(), type);
+    return MessageBoxW(nullptr, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), type);
 }

@@ -1,11 +1,11 @@
-#include "EditWindow.h"
+#include "EditWidget.h"
 
 #include <vcl/SysUtils.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace vcl {
+namespace vcl::win32 {
 namespace {
 
 struct TEditWindow : TControlWidget {
@@ -104,4 +104,4 @@ void ReleaseEditTexts() {
     while (!waiting.empty()) waiting.back()->Write();
 }
 
-}  // namespace vcl
+}  // namespace vcl::win32

@@ -1,4 +1,4 @@
-#include "ModalBox.h"
+#include "Boxes.h"
 #include "ControlWidget.h"
 
 #include <vcl/Forms.h>
@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QThread>
 
-namespace vcl {
+namespace vcl::qt {
 namespace {
 
 // A box without an owner is transient for Qt's hidden leader window: a window manager
@@ -56,4 +56,4 @@ int ShowModalBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return IDOK;
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt

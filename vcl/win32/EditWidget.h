@@ -18,9 +18,9 @@
 // Window's thread only.
 #pragma once
 
-#include "Handle.h"
+#include "ControlWidget.h"
 
-namespace vcl {
+namespace vcl::win32 {
 
 // The widget of a new edit: an EDIT child window with the style given.
 TControlWidgetPtr MakeEditWindow(TControl& control, DWORD style, DWORD extendedStyle);
@@ -37,4 +37,4 @@ bool IsEditWindow(const TControl& control);
 void HoldEditTexts();
 void ReleaseEditTexts();
 
-}  // namespace vcl
+}  // namespace vcl::win32

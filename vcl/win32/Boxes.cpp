@@ -1,6 +1,6 @@
-#include "OwnedBoxes.h"
+#include "Boxes.h"
 
-#include "Handle.h"
+#include "ControlWidget.h"
 
 #include <vcl/Forms.h>
 
@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <vector>
 
-namespace vcl {
+namespace vcl::win32 {
 namespace {
 
 // On a box that disabled its owner: the owner to enable again when it goes.
@@ -73,4 +73,4 @@ void OwnBoxes(bool own) {
     }
 }
 
-}  // namespace vcl
+}  // namespace vcl::win32
