@@ -1,7 +1,12 @@
-// The contract between the core and a backend (Qt on Linux, Win32 on Windows): every
-// function a backend defines is declared here, and a backend defines nothing else of
-// the library. The public classes are the core's; they reach their platform and their
-// toolkit only through these.
+// The contract between the core and a backend (Qt on Linux, Win32 on Windows), both
+// ways. Every function a backend defines is declared here, and a backend defines
+// nothing else of the library: its own helpers are in a namespace of its own (vcl::qt,
+// vcl::win32). The public classes are the core's; they reach their platform and their
+// toolkit only through these. The other way, a backend tells the core what the desktop
+// did through the functions at the end ("What the core does for its backend") and the
+// hand-over's THandOver::WokenUp and FrameEnded (HandOver.h). It reads the properties of
+// the objects it is handed, and calls nothing else of the public classes: the core has
+// the application initialised before it asks for any widget.
 //
 // A backend has two parts, in its folder, chosen by MMTIMER_BACKEND: one without a
 // toolkit, which builds into vcl_core beside the core, where there is no desktop too
@@ -39,9 +44,9 @@ String ProgramPath();
 // detaches the waker, then calls TakeOverBoxes(false) and EndDesktop.
 
 // Makes the desktop application, or readies the process for the desktop. Where there
-// is no desktop to show on, it says so in one line on standard error and ends the
-// program with exit code 1.
-void StartDesktop();
+// is no desktop to show on, it says so in one line on standard error, naming the
+// program by the application's title, and ends the program with exit code 1.
+void StartDesktop(const String& title);
 
 // Ends what StartDesktop made; the forms are gone by then.
 void EndDesktop();
@@ -55,9 +60,12 @@ void TakeOverBoxes(bool take);
 // perhaps not).
 void AtProgramEnd(void (*tearDown)());
 
-// Handles the desktop's events until the main form closes. Throws Exception where the
-// loop cannot go on.
+// Handles the desktop's events until EndEventLoop. Throws Exception where the loop
+// cannot go on.
 void RunEventLoop();
+
+// Has RunEventLoop return once the event in hand is handled.
+void EndEventLoop();
 
 // The hand-over's waker, made on the window's thread, whose event loop it posts to.
 std::unique_ptr<THandOverWaker> MakeHandOverWaker();
@@ -77,7 +85,7 @@ TControlWidgetPtr MakeFormWindow(TForm& form, const String& className);
 
 // The widget of a new standard control, on no parent. The control is still under
 // construction: this may keep a reference to it, and nothing more. A button's widget
-// calls TButton::Click when the user clicks it.
+// calls ButtonClicked when the user clicks it.
 enum class TControlKind { Label, Edit, Button };
 TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind);
 
@@ -112,11 +120,24 @@ void PlaceFormWindow(TForm& form);
 // one had it before.
 void ShowForm(TForm& form);
 
-// Closes the form's window as the user would: it hides, and closing the main form
-// ends RunEventLoop.
+// Closes the form's window as the user would: it hides, and FormClosed follows.
 void CloseForm(TForm& form);
 
 // Whether the form's window shows.
 bool FormVisible(const TForm& form);
+
+// --- What the core does for its backend ----------------------------------------------
+// Defined by the core, for the backend to call when the desktop tells it something.
+
+// The user clicked the button's widget: its OnClick runs, inside the dispatch.
+void ButtonClicked(TButton& button);
+
+// The form's window was closed, by the user or by CloseForm, and hides: closing the
+// main form ends the event loop.
+void FormClosed(TForm& form);
+
+// The application's main form while its window shows, else nullptr: the owner of a box
+// when no window of the program is active.
+const TForm* ShowingMainForm();
 
 }  // namespace vcl

@@ -2,10 +2,11 @@
 // has its backend show it.
 #include "Backend.h"
 #include "Dispatch.h"
+#include "Widgets.h"
 
 #include <vcl/StdCtrls.h>
 
-TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, vcl::MakeControlWidget(*this, vcl::TControlKind::Label)) {
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, vcl::NewControlWidget(*this, vcl::TControlKind::Label)) {
     vcl::AlignLabel(*this, FAlignment, FLayout);
 }
 
@@ -31,7 +32,7 @@ void TLabel::SetLayout(const TTextLayout& value) {
     vcl::AlignLabel(*this, FAlignment, FLayout);
 }
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, vcl::MakeControlWidget(*this, vcl::TControlKind::Edit)) {}
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, vcl::NewControlWidget(*this, vcl::TControlKind::Edit)) {}
 
 String TEdit::GetText() const { return vcl::ControlText(*this); }
 
@@ -43,13 +44,15 @@ void TEdit::SetReadOnly(const bool& value) {
 }
 
 TButton::TButton(TComponent* AOwner)
-    : TWinControl(AOwner, vcl::MakeControlWidget(*this, vcl::TControlKind::Button)) {}
+    : TWinControl(AOwner, vcl::NewControlWidget(*this, vcl::TControlKind::Button)) {}
 
 void TButton::Click() {
     vcl::Dispatch([this] {
         if (OnClick) OnClick(this);
     });
 }
+
+void vcl::ButtonClicked(TButton& button) { button.Click(); }
 
 String TButton::GetCaption() const { return vcl::ControlText(*this); }
 

@@ -28,7 +28,7 @@ bool OwnsDesktopApplication = false;
 }  // namespace
 }  // namespace qt
 
-void StartDesktop() {
+void StartDesktop(const String& title) {
     if (!QCoreApplication::instance()) {
         platform::ProgramArguments& arguments = platform::programArguments();
         if (arguments.argc < 1 || !arguments.argv) {
@@ -40,7 +40,6 @@ void StartDesktop() {
         // Qt would abort with advice about reinstalling: say what is missing instead. The
         // one case in which the program cannot start at all.
         if (qt::DisplayServerMissing(arguments.argc, arguments.argv)) {
-            const String title = Application->Title;
             std::fprintf(stderr, "%s needs a desktop: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", title.c_str());
             std::exit(EXIT_FAILURE);
         }
@@ -61,5 +60,7 @@ void TakeOverBoxes(bool take) { platform::setMessageBoxPresenter(take ? &qt::Sho
 void AtProgramEnd(void (*tearDown)()) { platform::atShutdown(tearDown); }
 
 void RunEventLoop() { QApplication::exec(); }
+
+void EndEventLoop() { QCoreApplication::quit(); }
 
 }  // namespace vcl

@@ -1,4 +1,6 @@
 #include "Boxes.h"
+
+#include "Backend.h"
 #include "ControlWidget.h"
 
 #include <vcl/Forms.h>
@@ -19,8 +21,7 @@ namespace {
 // would let it be minimised on its own, leaving the window it blocks looking active.
 QWidget* BoxOwner() {
     if (QWidget* active = QApplication::activeWindow()) return active;
-    if (const TForm* main = Application->MainForm())
-        if (QWidget* window = WidgetOf(*main); window && window->isVisible()) return window;
+    if (const TForm* main = ShowingMainForm()) return WidgetOf(*main);
     return nullptr;
 }
 

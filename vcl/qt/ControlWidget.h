@@ -3,7 +3,6 @@
 #pragma once
 
 #include <vcl/Controls.h>
-#include <vcl/Forms.h>
 
 #include <QPointer>
 #include <QWidget>
@@ -25,11 +24,9 @@ struct TControlWidget {
 
 namespace vcl::qt {
 
-// A new widget of class W for a control, with the application initialised first when
-// the program has not done so yet: Qt allows no widget before its application.
+// A new widget of class W for a control.
 template <class W, class... Arguments>
 TControlWidgetPtr MakeWidget(Arguments&&... arguments) {
-    Application->Initialize();
     return TControlWidgetPtr(new TControlWidget(new W(std::forward<Arguments>(arguments)...)));
 }
 

@@ -1,12 +1,12 @@
 #include "FormWindow.h"
 
+#include "Backend.h"
 #include "ControlWidget.h"
 #include "Desktop.h"
 #include "FormState.h"
 #include "Layout.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 
 namespace vcl::qt {
 
@@ -28,7 +28,7 @@ QSize TFormWindow::ControlsExtent() const {
 
 void TFormWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (Application->MainForm() == &FForm) QCoreApplication::quit();
+    FormClosed(FForm);
 }
 
 bool TFormWindow::event(QEvent* event) {

@@ -1,6 +1,6 @@
 // The top-level window of a form on Qt: a QWidget whose client area holds the form's
 // controls, which keeps the design's outer size once the window manager has framed it,
-// and whose closing ends the event loop when it is the main form's.
+// and tells the core when it is closed.
 #pragma once
 
 #include <vcl/Forms.h>

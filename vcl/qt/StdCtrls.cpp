@@ -29,7 +29,7 @@ TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind) {
         // Space clicks a focused push button by itself; Enter only an auto-default one.
         button->setAutoDefault(true);
         // Called once the button is whole: a click needs a TButton.
-        QObject::connect(button, &QPushButton::clicked, button, [&control] { static_cast<TButton&>(control).Click(); });
+        QObject::connect(button, &QPushButton::clicked, button, [&control] { ButtonClicked(static_cast<TButton&>(control)); });
         return widget;
     }
     }

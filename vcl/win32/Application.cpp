@@ -23,7 +23,7 @@
 
 namespace vcl {
 
-void StartDesktop() {
+void StartDesktop(const String&) {
     // Loads Common Controls 6, which the manifest names, and registers its themed
     // buttons, edits and statics for the forms' controls.
     INITCOMMONCONTROLSEX classes{};
@@ -40,7 +40,7 @@ void TakeOverBoxes(bool take) { win32::OwnBoxes(take); }
 void AtProgramEnd(void (*tearDown)()) { std::atexit(tearDown); }
 
 void RunEventLoop() {
-    // Closing the main form posts WM_QUIT, which ends the loop. A loop that cannot get
+    // EndEventLoop posts WM_QUIT, which ends the loop. A loop that cannot get
     // its next message cannot go on either, but that is a failure, not the user's end.
     MSG message;
     for (;;) {
@@ -52,6 +52,8 @@ void RunEventLoop() {
         win32::DispatchThreadMessage(message);
     }
 }
+
+void EndEventLoop() { PostQuitMessage(0); }
 
 }  // namespace vcl
 

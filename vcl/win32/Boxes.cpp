@@ -1,5 +1,6 @@
 #include "Boxes.h"
 
+#include "Backend.h"
 #include "ControlWidget.h"
 
 #include <vcl/Forms.h>
@@ -31,8 +32,7 @@ HWND BoxOwner() {
     if (!boxes.empty()) return boxes.back();
     const HWND active = GetActiveWindow();
     if (active && IsWindowVisible(active) && dynamic_cast<TForm*>(ControlOf(active))) return active;
-    if (TForm* main = Application->MainForm())
-        if (const HWND window = HandleOf(*main); window && IsWindowVisible(window)) return window;
+    if (const TForm* main = ShowingMainForm()) return HandleOf(*main);
     return nullptr;
 }
 

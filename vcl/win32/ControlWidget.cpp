@@ -3,7 +3,6 @@
 #include "ParkingWindow.h"
 #include "Utf16.h"
 
-#include <vcl/Forms.h>
 #include <vcl/SysUtils.h>
 
 #include <unordered_set>
@@ -52,7 +51,6 @@ void Attach(TControlWidget& widget, HWND window) {
 
 TControlWidgetPtr MakeChildWindow(TControlWidgetPtr widget, const wchar_t* windowClass, DWORD style,
                                   DWORD extendedStyle) {
-    Application->Initialize();  // every window of the library is made after it
     const HWND window = CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                                         ParkingWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) throw Exception("cannot make a window for a control: error " + IntToStr(static_cast<int>(GetLastError())));

@@ -61,7 +61,6 @@ SIZE CaptionExtent(HWND label, HFONT font) {
 }  // namespace win32
 
 TControlWidgetPtr MakeFormWindow(TForm& form, const String& className) {
-    Application->Initialize();  // every window of the library is made after it
     TControlWidgetPtr widget(new win32::TFormWindow(form));
     // Named after the form's class, as the VCL names it.
     const std::wstring windowClass = win32::Wide(className);

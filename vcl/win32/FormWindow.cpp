@@ -26,7 +26,7 @@ bool HandleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LP
     switch (message) {
     case WM_COMMAND:
         if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
-            if (auto* button = dynamic_cast<TButton*>(ControlOf(reinterpret_cast<HWND>(lParam)))) button->Click();
+            if (auto* button = dynamic_cast<TButton*>(ControlOf(reinterpret_cast<HWND>(lParam)))) ButtonClicked(*button);
             return true;
         }
         return LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL;  // Return or Escape with no button to click
@@ -101,7 +101,7 @@ bool HandleFormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LP
     case WM_CLOSE:
         // The form stays and only hides, as a VCL form does; its owner destroys it.
         ShowWindow(window, SW_HIDE);
-        if (Application->MainForm() == &form) PostQuitMessage(0);
+        FormClosed(form);
         return true;
     default:
         return false;
