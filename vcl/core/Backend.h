@@ -3,10 +3,11 @@
 // nothing else of the library: its own helpers are in a namespace of its own (vcl::qt,
 // vcl::win32). The public classes are the core's; they reach their platform and their
 // toolkit only through these. The other way, a backend tells the core what the desktop
-// did through the functions at the end ("What the core does for its backend") and the
-// hand-over's THandOver::WokenUp and FrameEnded (HandOver.h). It reads the properties of
-// the objects it is handed, and calls nothing else of the public classes: the core has
-// the application initialised before it asks for any widget.
+// did through the functions at the end ("What the core does for its backend"), the
+// hand-over's THandOver::WokenUp and FrameEnded (HandOver.h) and WriteWaitingTexts
+// (BatchedText.h). It reads the properties of the objects it is handed and calls
+// nothing else of the public classes: the core has the application initialised before
+// it asks for any widget.
 //
 // A backend has two parts, in its folder, chosen by MMTIMER_BACKEND: one without a
 // toolkit, which builds into vcl_core beside the core, where there is no desktop too
@@ -97,7 +98,9 @@ void DestroyWidget(TControlWidget* widget);
 void ParentChanged(TControl& control);
 
 // The text a control shows: a form's caption, a label's or a button's caption, what
-// an edit holds (which the user may have changed).
+// an edit's widget holds (which the user may have changed). The core keeps a copy of
+// an edit's text and writes it once a batch (BatchedText.h); the backend tells it of
+// the edit's widget through EditEventComing and EditTextChanged.
 String ControlText(const TControl& control);
 void SetControlText(TControl& control, const String& text);
 
@@ -139,5 +142,13 @@ void FormClosed(TForm& form);
 // The application's main form while its window shows, else nullptr: the owner of a box
 // when no window of the program is active.
 const TForm* ShowingMainForm();
+
+// An event of the desktop is about to reach an edit's widget (input, a paint, another
+// program asking for its text): the text that waits for the batch's end is written
+// first. And: the widget's text may have changed (the user typed, another program
+// wrote), so the next read of Text asks it. Either does nothing for a control that is
+// not an edit, or no longer or not yet one.
+void EditEventComing(TControl& edit);
+void EditTextChanged(TControl& edit);
 
 }  // namespace vcl

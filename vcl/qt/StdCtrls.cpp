@@ -1,6 +1,7 @@
 // The standard controls on Qt: a QLabel, a QLineEdit and a QPushButton.
 #include "Backend.h"
 #include "ControlWidget.h"
+#include "EditWidget.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,11 +18,7 @@ TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind) {
         label->setFocusPolicy(Qt::NoFocus);
         return widget;
     }
-    case TControlKind::Edit: {
-        TControlWidgetPtr widget = qt::MakeWidget<QLineEdit>();
-        widget->Widget->setFocusPolicy(Qt::StrongFocus);
-        return widget;
-    }
+    case TControlKind::Edit: return qt::MakeEditWidget(control);
     case TControlKind::Button: {
         TControlWidgetPtr widget = qt::MakeWidget<QPushButton>();
         auto* button = static_cast<QPushButton*>(widget->Widget.data());

@@ -13,23 +13,17 @@ TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind) {
     switch (kind) {
     case TControlKind::Label:
         return win32::MakeChildWindow(TControlWidgetPtr(new TControlWidget(control)), L"STATIC", SS_NOPREFIX);
-    case TControlKind::Edit: return win32::MakeEditWindow(control, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    case TControlKind::Edit: return win32::MakeEditWidget(control, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     case TControlKind::Button:
         return win32::MakeChildWindow(TControlWidgetPtr(new TControlWidget(control)), L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
     }
     throw Exception("no window for this kind of control");
 }
 
-// An edit's text is the library's copy (EditWindow.h); the rest is the window's own.
-String ControlText(const TControl& control) {
-    return win32::IsEditWindow(control) ? win32::EditText(control) : win32::TextOf(win32::HandleOf(control));
-}
+String ControlText(const TControl& control) { return win32::TextOf(win32::HandleOf(control)); }
 
 void SetControlText(TControl& control, const String& text) {
-    if (win32::IsEditWindow(control))
-        win32::SetEditText(control, text);
-    else
-        win32::SetText(win32::HandleOf(control), text);
+    if (const HWND window = win32::HandleOf(control)) win32::SetText(window, text);
 }
 
 void AlignLabel(TLabel& label, TAlignment alignment, TTextLayout layout) {

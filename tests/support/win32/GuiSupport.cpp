@@ -167,6 +167,22 @@ Kind kindOf(const TControl* control) {
 
 std::string shownText(const TControl* control) { return vcl::win32::TextOf(handle(control)); }
 
+// A loop like a box's, which waits in GetMessageW until a thread timer of its own
+// ends it.
+std::string shownWhileWaiting(const TControl* control) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+    EXPECT_NE(timer, 0u) << GetLastError();
+    MSG message;
+    for (BOOL got; timer && (got = GetMessageW(&message, nullptr, 0, 0)) != 0;) {
+        if (got == -1) break;
+        if (message.message == WM_TIMER && !message.hwnd && message.wParam == timer) break;
+        vcl::win32::DispatchThreadMessage(message);
+    }
+    if (timer) KillTimer(nullptr, timer);
+    if (message.message == WM_QUIT) PostQuitMessage(static_cast<int>(message.wParam));  // for the loop outside
+    return shownText(control);
+}
+
 // A STATIC centres one line vertically with SS_CENTERIMAGE, and aligns nothing at the
 // bottom.
 bool showsAligned(const TLabel* label, TAlignment alignment, TTextLayout layout) {
@@ -375,5 +391,39 @@ void typeInto(const TControl* control, const std::string& text) {
     for (const wchar_t c : vcl::win32::Wide(text)) PostMessageW(window, WM_CHAR, c, 1);
     processMessages();
 }
+
+void writeFromOutside(const TEdit* edit, const std::string& text) {
+    const std::wstring wide = vcl::win32::Wide(text);
+    SendMessageW(handle(edit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+namespace {
+
+HWND textWritesWatched = nullptr;
+HHOOK textWritesHook = nullptr;
+int textWritesCounted = 0;
+
+LRESULT CALLBACK countTextWrites(int code, WPARAM wParam, LPARAM lParam) {
+    const auto& call = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call.hwnd == textWritesWatched && call.message == WM_SETTEXT) ++textWritesCounted;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+TextWrites::TextWrites(const TEdit* edit) {
+    textWritesWatched = handle(edit);
+    textWritesCounted = 0;
+    textWritesHook = SetWindowsHookExW(WH_CALLWNDPROC, &countTextWrites, nullptr, GetCurrentThreadId());
+    EXPECT_NE(textWritesHook, nullptr) << GetLastError();
+}
+
+TextWrites::~TextWrites() {
+    if (textWritesHook) UnhookWindowsHookEx(textWritesHook);
+    textWritesHook = nullptr;
+    textWritesWatched = nullptr;
+}
+
+int TextWrites::count() const { return textWritesCounted; }
 
 }  // namespace test
