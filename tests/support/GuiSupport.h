@@ -108,6 +108,10 @@ Kind kindOf(const TControl* control);
 // The text that shows: a form's caption, a label's, an edit's text, a button's caption.
 std::string shownText(const TControl* control);
 
+// The text that shows while the window's thread waits for events in a loop of its own,
+// as a box's, read from inside that loop as another program would read it.
+std::string shownWhileWaiting(const TControl* control);
+
 // How a label shows its caption, as the library's properties name it; false where the
 // toolkit aligns it in a way the library never asks for.
 bool showsAligned(const TLabel* label, TAlignment alignment, TTextLayout layout);
@@ -172,6 +176,28 @@ void pressKey(Key key);
 // Characters typed into a control, behind its text, as the user types after clicking
 // at its end; the control needs no focus for it.
 void typeInto(const TControl* control, const std::string& text);
+
+// An edit's text written from outside the program, as another program writes it: on
+// Win32 with WM_SETTEXT; on Qt as a screen reader does, straight into the widget,
+// with no event to it.
+void writeFromOutside(const TEdit* edit, const std::string& text);
+
+// --- What reaches the desktop -----------------------------------------------------
+
+// Counts, from its making to its end, the writes of an edit's text that reach the
+// desktop: on Win32 each WM_SETTEXT that its EDIT gets (a round trip to the window
+// system, under Wine several to its server); on Qt each change of its line edit's
+// text, for each of which the accessibility bus carries a pair of events (the text
+// removed, the text inserted) to every screen reader. One at a time.
+class TextWrites {
+public:
+    explicit TextWrites(const TEdit* edit);
+    ~TextWrites();
+    TextWrites(const TextWrites&) = delete;
+    TextWrites& operator=(const TextWrites&) = delete;
+
+    int count() const;
+};
 
 // --- The system refusing ----------------------------------------------------------
 

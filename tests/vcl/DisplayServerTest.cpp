@@ -27,7 +27,7 @@ TEST(DisplayServerTest, IsMissingWhenEveryPlatformQtWouldTryNeedsOneAndNoneIsNam
         {"eglfs", "", "", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(vcl::DisplayServerMissing(c.platform, c.display, c.waylandDisplay), c.missing)
+        EXPECT_EQ(vcl::qt::DisplayServerMissing(c.platform, c.display, c.waylandDisplay), c.missing)
             << "platform '" << c.platform << "', DISPLAY '" << c.display << "', WAYLAND_DISPLAY '"
             << c.waylandDisplay << "'";
 }

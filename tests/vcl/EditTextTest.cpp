@@ -1,7 +1,7 @@
 // An edit's Text in the hand-over's batches, on either backend: a read right after a
 // write returns what was written, the edit shows the last text once the batch is
-// over, and what the user types, between batches or inside one, is read back and
-// never overwritten by an older text.
+// over, and what the user types, or another program writes, between batches or inside
+// one, is read back and never overwritten by an older text.
 #include "FormFixture.h"
 #include "QueuedScript.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 // What a step does to the edit, or outside any batch between two of them.
 struct Step {
-    enum Kind { Write, Read, Increment, Type, TypeBetween, EndBatch } kind;
+    enum Kind { Write, Read, Increment, Type, TypeBetween, WriteFromOutside, ShownWhileWaiting, EndBatch } kind;
     std::string text;  // written, read, or typed
 };
 
@@ -52,6 +52,12 @@ protected:
             case Step::Type:
                 // Inside the batch: typing runs the event loop, as a box would.
                 batch.push_back([edit, step] { test::typeInto(edit, step.text); });
+                break;
+            case Step::WriteFromOutside:
+                batch.push_back([edit, step] { test::writeFromOutside(edit, step.text); });
+                break;
+            case Step::ShownWhileWaiting:
+                batch.push_back([edit, step] { EXPECT_EQ(test::shownWhileWaiting(edit), step.text) << "in a loop"; });
                 break;
             case Step::TypeBetween:
                 if (!batch.empty()) runBatch();
@@ -95,7 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "1xy"},
         EditCase{"WrittenInsideABatchAfterTyping", "0",
                  {{S::Type, "5"}, {S::Read, "05"}, {S::Write, "6"}, {S::Read, "6"}},
-                 "6"}),
+                 "6"},
+        EditCase{"WrittenFromOutsideInsideABatchAfterAWrite", "0",
+                 {{S::Write, "1"}, {S::WriteFromOutside, "7"}, {S::Read, "7"}, {S::WriteFromOutside, "8"}},
+                 "8"},
+        EditCase{"ShownWhileALoopInsideABatchWaits", "0",
+                 {{S::Write, "1"}, {S::ShownWhileWaiting, "1"}, {S::Increment, ""}},
+                 "2"}),
     [](const ::testing::TestParamInfo<EditCase>& each) { return std::string(each.param.name); });
 
 // A form destroyed by a call of the batch, after another wrote to its edit: nothing

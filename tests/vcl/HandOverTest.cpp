@@ -1,6 +1,7 @@
 // TThread::Queue: calls from another thread reach the window's thread, all of them,
-// in order, coalesced into few wake-ups; calls for destroyed components never run;
-// a wake-up or a frame timer that the system refuses gets nothing stuck.
+// in order, coalesced into few wake-ups, and calls of one method on one component in a
+// row into one entry; calls for destroyed components never run; a wake-up or a frame
+// timer that the system refuses gets nothing stuck.
 // The same tests run on a waker of the tests' own, without a desktop, and on each
 // backend's waker (HandOverDelivery.h).
 #include "HandOver.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -22,16 +24,18 @@ namespace {
 
 constexpr int kCalls = 100000;
 
-// Records which of its methods ran, in order (window's thread only).
+// Records which of its methods ran, in order (window's thread only): 0, 1 and 2 for A,
+// B and C, plus ten times its id.
 class TRecorder : public TComponent {
 public:
-    explicit TRecorder(TComponent* Owner, std::vector<int>* log = nullptr)
-        : TComponent(Owner), Log(log ? log : &FOwnLog) {}
-    void A() { Log->push_back(0); }
-    void B() { Log->push_back(1); }
-    void C() { Log->push_back(2); }
+    explicit TRecorder(TComponent* Owner, std::vector<int>* log = nullptr, int id = 0)
+        : TComponent(Owner), Log(log ? log : &FOwnLog), Id(id) {}
+    void A() { Log->push_back(10 * Id); }
+    void B() { Log->push_back(10 * Id + 1); }
+    void C() { Log->push_back(10 * Id + 2); }
     void Fail() { throw Exception("queued call failed"); }
     std::vector<int>* const Log;
+    const int Id;
 
 private:
     std::vector<int> FOwnLog;
@@ -224,6 +228,135 @@ TEST_F(HandOverTest, AnExceptionFromAQueuedCallIsShownAndLaterCallsRun) {
     const std::vector<std::string> boxes = test::takeBoxTexts();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "queued call failed.");
+}
+
+// Runs of calls of one method on one component, interleaved with others, queued while
+// the window's thread handles nothing: each run is one entry however long, and every
+// call arrives, in order.
+TEST_F(HandOverTest, ARunOfCallsOfOneMethodIsOneEntryAndEveryCallArrivesInOrder) {
+    std::vector<int> log;
+    TRecorder first(nullptr, &log, 1), second(nullptr, &log, 2);
+    struct Run {
+        TRecorder* recorder;
+        int method;  // 0, 1, 2: A, B, C
+        int calls;
+    };
+    const Run runs[] = {{&first, 0, 3}, {&first, 1, 2},      {&second, 1, 4}, {&first, 1, 1},
+                        {&first, 0, 1}, {&first, 2, kCalls}, {&second, 2, 1}, {&second, 0, 7}};
+    std::vector<int> expected;
+    for (const Run& run : runs) expected.insert(expected.end(), run.calls, 10 * run.recorder->Id + run.method);
+    std::thread([&] {
+        for (const Run& run : runs)
+            for (int i = 0; i < run.calls; ++i) {
+                switch (run.method) {
+                case 0: TThread::Queue<&TRecorder::A>(run.recorder); break;
+                case 1: TThread::Queue<&TRecorder::B>(run.recorder); break;
+                default: TThread::Queue<&TRecorder::C>(run.recorder); break;
+                }
+            }
+    }).join();
+    EXPECT_EQ(vcl::THandOver::Instance().QueuedEntries(), std::size(runs));
+    ASSERT_TRUE(waitFor([&] { return log.size() == expected.size(); }));
+    EXPECT_TRUE(log == expected);
+}
+
+// Each call of a run goes through the dispatch on its own: each that throws is shown,
+// and what follows runs.
+TEST_F(HandOverTest, EveryCallOfARunRunsThroughTheDispatch) {
+    TRecorder recorder(nullptr);
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i) TThread::Queue<&TRecorder::Fail>(&recorder);
+        TThread::Queue<&TRecorder::A>(&recorder);
+    }).join();
+    ASSERT_TRUE(waitFor([&] { return recorder.Log->size() == 1; }));
+    EXPECT_EQ(test::takeBoxTexts(), std::vector<std::string>(3, "queued call failed."));
+}
+
+// Counts its calls, and is destroyed by the one it was told to (or, told 0, forgets
+// its calls before any runs).
+class TShortLived : public TComponent {
+public:
+    TShortLived(std::vector<int>* log, int lastCall) : TComponent(nullptr), FLog(log), FLastCall(lastCall) {}
+    void Call() {
+        FLog->push_back(++FCalls);
+        if (FCalls == FLastCall) delete this;
+    }
+
+private:
+    std::vector<int>* const FLog;
+    const int FLastCall;
+    int FCalls = 0;
+};
+
+// A component whose run of calls is queued and that goes in the middle of it: the rest
+// of its run never runs, and what was queued after it does.
+TEST_F(HandOverTest, AComponentThatGoesInTheMiddleOfItsRunGetsNoMoreOfIt) {
+    constexpr int kRun = 10;
+    for (const int lastCall : {0, 1, 5, kRun - 1}) {
+        SCOPED_TRACE("destroyed by call " + std::to_string(lastCall));
+        std::vector<int> log;
+        TRecorder after(nullptr);
+        auto* shortLived = new TShortLived(&log, lastCall);
+        std::thread([&] {
+            for (int i = 0; i < kRun; ++i) TThread::Queue<&TShortLived::Call>(shortLived);
+            TThread::Queue<&TRecorder::A>(&after);
+        }).join();
+        if (lastCall == 0) TThread::RemoveQueuedEvents(shortLived);
+        ASSERT_TRUE(waitFor([&] { return after.Log->size() == 1; }));
+        std::vector<int> expected;
+        for (int i = 1; i <= lastCall; ++i) expected.push_back(i);
+        EXPECT_EQ(log, expected);
+        if (lastCall == 0) delete shortLived;
+    }
+}
+
+// The calls that a wake-up, or a tick of the frame timer, was coming for are all
+// forgotten before it comes: it finds nothing, and the next call is delivered all the
+// same.
+TEST_F(HandOverTest, AWakeUpOrATickThatFindsItsCallsForgottenLeavesNothingStuck) {
+    for (const bool ticking : {false, true}) {
+        SCOPED_TRACE(ticking ? "the frame timer's tick" : "the wake-up");
+        TRecorder alive(nullptr);
+        // A quiet frame, and then a delivery at once: a call within the frame after it
+        // posts a wake-up, which starts the frame timer.
+        ASSERT_TRUE(waitFor([&] { return !vcl::THandOver::Instance().FrameTimerRuns(); }));
+        const auto quietUntil = vcl::THandOver::Clock::now() + vcl::THandOver::kFrame;
+        ASSERT_TRUE(waitFor([&] { return vcl::THandOver::Clock::now() > quietUntil; }));
+        std::thread([&] { TThread::Queue<&TRecorder::A>(&alive); }).join();
+        ASSERT_TRUE(waitFor([&] { return alive.Log->size() == 1; }));
+        auto* gone = new TRecorder(nullptr);
+        std::thread([&] { TThread::Queue<&TRecorder::A>(gone); }).join();
+        if (ticking) {
+            test::handlePosted();  // the wake-up, which starts the frame timer
+            if (!vcl::THandOver::Instance().FrameTimerRuns()) GTEST_SKIP() << "the call came a frame late";
+        }
+        delete gone;
+        ASSERT_TRUE(waitFor([&] { return !vcl::THandOver::Instance().FrameTimerRuns(); }));
+        std::thread([&] { TThread::Queue<&TRecorder::B>(&alive); }).join();
+        ASSERT_TRUE(waitFor([&] { return alive.Log->size() == 2; }));
+    }
+}
+
+// While calls keep coming the frame timer ticks; once they stop, it stops.
+TEST_F(HandOverTest, TheFrameTimerStopsOnceCallsStop) {
+    TRecorder recorder(nullptr);
+    bool ticked = false;
+    std::atomic<bool> done{false};
+    std::thread producer([&] {
+        for (int i = 0; i < 100; ++i) {  // a timer ticking every millisecond
+            TThread::Queue<&TRecorder::A>(&recorder);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        done = true;
+    });
+    const bool arrived = waitFor([&] {
+        ticked = ticked || vcl::THandOver::Instance().FrameTimerRuns();
+        return done && recorder.Log->size() == 100;
+    });
+    producer.join();
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(ticked) << "a steady stream was delivered without the frame timer";
+    EXPECT_TRUE(waitFor([&] { return !vcl::THandOver::Instance().FrameTimerRuns(); }));
 }
 
 }  // namespace

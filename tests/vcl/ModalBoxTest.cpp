@@ -1,7 +1,7 @@
 // The Qt backend's presenter of MessageBoxA: a modal box until it is dismissed, which
 // belongs to a window and is as wide as its texts need.
 #include "TestForm.h"
-#include "ModalBox.h"
+#include "Boxes.h"
 
 #include <QtSupport.h>
 #include <platform/MessageBoxPresenter.h>
@@ -54,7 +54,7 @@ void dismissNextBox(ShownBox& shown) {
 }
 
 ShownBox showBox(const char* text, const char* caption, UINT type = MB_OK) {
-    platform::setMessageBoxPresenter(&vcl::ShowModalBox);
+    platform::setMessageBoxPresenter(&vcl::qt::ShowModalBox);
     ShownBox shown{};
     dismissNextBox(shown);
     EXPECT_EQ(MessageBoxA(nullptr, text, caption, type), IDOK);

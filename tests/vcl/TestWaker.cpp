@@ -33,21 +33,25 @@ public:
     }
 
     // The test's thread.
-    bool StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
+    bool StartFrameTimer(std::chrono::milliseconds period) noexcept override {
         if (takeOne(refusedFrameTimers_)) return false;
-        frameEnds_ = Clock::now() + wait;
+        period_ = period;
+        nextTick_ = Clock::now() + period;
         frameTimer_ = true;
         return true;
     }
 
+    void StopFrameTimer() noexcept override { frameTimer_ = false; }
+
     std::atomic<int> refusedWakeUps_{0};
     std::atomic<int> refusedFrameTimers_{0};
 
-    // The test's thread: the wake-up, if one was posted, then the frame's end, if due.
+    // The test's thread: the wake-up, if one was posted, then the frame timer's tick,
+    // if due.
     void handlePosted() {
         if (posted_.exchange(false)) vcl::THandOver::Instance().WokenUp();
-        if (frameTimer_ && Clock::now() >= frameEnds_) {
-            frameTimer_ = false;
+        if (frameTimer_ && Clock::now() >= nextTick_) {
+            nextTick_ = Clock::now() + period_;
             vcl::THandOver::Instance().FrameEnded();
         }
     }
@@ -55,7 +59,8 @@ public:
 private:
     std::atomic<bool> posted_{false};
     bool frameTimer_ = false;
-    Clock::time_point frameEnds_;
+    std::chrono::milliseconds period_{0};
+    Clock::time_point nextTick_;
 };
 
 TestWaker* waker = nullptr;  // the hand-over's, while it is attached

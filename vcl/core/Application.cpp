@@ -1,9 +1,8 @@
 // The application object and its exception box, which need no desktop: the box is
-// the system's (SystemBox.h), which shows on the desktop once the application has
-// started there. Its life on the desktop is in ApplicationLife.cpp.
+// the system's (the backend's ShowSystemBox), which shows on the desktop once the
+// application has started there. Its life on the desktop is in ApplicationLife.cpp.
 #include "ApplicationText.h"
-#include "ProgramPath.h"
-#include "SystemBox.h"
+#include "Backend.h"
 
 #include <vcl/Forms.h>
 

@@ -9,7 +9,7 @@
 
 void TApplication::Initialize() {
     if (FInitialized) return;
-    vcl::StartDesktop();
+    vcl::StartDesktop(Title);
     vcl::THandOver::Instance().Attach(vcl::MakeHandOverWaker());
     vcl::TakeOverBoxes(true);
     if (!FTearDownRegistered) {
@@ -39,6 +39,15 @@ void TApplication::Run() {
     if (!FMainForm) return;
     FMainForm->Show();
     vcl::RunEventLoop();
+}
+
+void vcl::FormClosed(TForm& form) {
+    if (Application->MainForm() == &form) EndEventLoop();
+}
+
+const TForm* vcl::ShowingMainForm() {
+    const TForm* main = Application->MainForm();
+    return main && main->Visible() ? main : nullptr;
 }
 
 void TApplication::FormCreated(TForm* form) {

@@ -1,11 +1,22 @@
 #include "Backend.h"
 #include "FormState.h"
+#include "Widgets.h"
 
 #include <vcl/Forms.h>
 
 #include <algorithm>
 
 void vcl::TControlWidgetDeleter::operator()(TControlWidget* widget) const { DestroyWidget(widget); }
+
+vcl::TControlWidgetPtr vcl::NewFormWindow(TForm& form, const String& className) {
+    Application->Initialize();
+    return MakeFormWindow(form, className);
+}
+
+vcl::TControlWidgetPtr vcl::NewControlWidget(TControl& control, TControlKind kind) {
+    Application->Initialize();
+    return MakeControlWidget(control, kind);
+}
 
 TControl::TControl(TComponent* AOwner, vcl::TControlWidgetPtr widget)
     : TComponent(AOwner), FWidget(std::move(widget)) {}

@@ -2,6 +2,7 @@
 #include "Backend.h"
 #include "FormLoader.h"
 #include "FormState.h"
+#include "Widgets.h"
 
 #include <vcl/Forms.h>
 #include <vcl/Published.h>
@@ -46,7 +47,7 @@ TBindPublished::TBindPublished(TForm* form) {
 }
 
 TForm::TForm(TComponent* AOwner, const TPublished& Published)
-    : TWinControl(AOwner, vcl::MakeFormWindow(*this, Published.ClassName())),
+    : TWinControl(AOwner, vcl::NewFormWindow(*this, Published.ClassName())),
       Font(new TFont(this)),
       FState(std::make_unique<vcl::TFormState>()) {
     FState->Published = &Published;

@@ -1,11 +1,37 @@
 // The standard controls, the same on every desktop: each keeps what it is told and
 // has its backend show it.
 #include "Backend.h"
+#include "BatchedText.h"
 #include "Dispatch.h"
+#include "Widgets.h"
 
 #include <vcl/StdCtrls.h>
 
-TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, vcl::MakeControlWidget(*this, vcl::TControlKind::Label)) {
+namespace vcl {
+
+// An edit's Text: the library's copy of what its widget holds, written to it once a
+// batch (BatchedText.h).
+class TEditText final : public TBatchedText {
+public:
+    explicit TEditText(TEdit& edit) : FEdit(edit) {}
+
+    // The copy of the edit that the control is, if it still is an edit: the backend
+    // tells of its widget from the control's construction to its destruction.
+    static TEditText* Of(TControl& control) {
+        auto* edit = dynamic_cast<TEdit*>(&control);
+        return edit ? edit->FText.get() : nullptr;
+    }
+
+private:
+    String ReadWidget() const override { return ControlText(FEdit); }
+    void WriteWidget(const String& text) override { SetControlText(FEdit, text); }
+
+    TEdit& FEdit;
+};
+
+}  // namespace vcl
+
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, vcl::NewControlWidget(*this, vcl::TControlKind::Label)) {
     vcl::AlignLabel(*this, FAlignment, FLayout);
 }
 
@@ -31,11 +57,23 @@ void TLabel::SetLayout(const TTextLayout& value) {
     vcl::AlignLabel(*this, FAlignment, FLayout);
 }
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, vcl::MakeControlWidget(*this, vcl::TControlKind::Edit)) {}
+TEdit::TEdit(TComponent* AOwner)
+    : TWinControl(AOwner, vcl::NewControlWidget(*this, vcl::TControlKind::Edit)),
+      FText(std::make_unique<vcl::TEditText>(*this)) {}
 
-String TEdit::GetText() const { return vcl::ControlText(*this); }
+TEdit::~TEdit() = default;
 
-void TEdit::SetText(const String& value) { vcl::SetControlText(*this, value); }
+String TEdit::GetText() const { return FText->Read(); }
+
+void TEdit::SetText(const String& value) { FText->Write(value); }
+
+void vcl::EditEventComing(TControl& edit) {
+    if (TEditText* text = TEditText::Of(edit)) text->EventComing();
+}
+
+void vcl::EditTextChanged(TControl& edit) {
+    if (TEditText* text = TEditText::Of(edit)) text->WidgetChanged();
+}
 
 void TEdit::SetReadOnly(const bool& value) {
     FReadOnly = value;
@@ -43,13 +81,15 @@ void TEdit::SetReadOnly(const bool& value) {
 }
 
 TButton::TButton(TComponent* AOwner)
-    : TWinControl(AOwner, vcl::MakeControlWidget(*this, vcl::TControlKind::Button)) {}
+    : TWinControl(AOwner, vcl::NewControlWidget(*this, vcl::TControlKind::Button)) {}
 
 void TButton::Click() {
     vcl::Dispatch([this] {
         if (OnClick) OnClick(this);
     });
 }
+
+void vcl::ButtonClicked(TButton& button) { button.Click(); }
 
 String TButton::GetCaption() const { return vcl::ControlText(*this); }
 

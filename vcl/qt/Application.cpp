@@ -4,7 +4,7 @@
 // destruction.
 #include "Backend.h"
 #include "DisplayServer.h"
-#include "ModalBox.h"
+#include "Boxes.h"
 
 #include <vcl/Forms.h>
 
@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 namespace vcl {
+namespace qt {
 namespace {
 
 // Whether StartDesktop made the desktop application, rather than finding one the
@@ -25,8 +26,9 @@ namespace {
 bool OwnsDesktopApplication = false;
 
 }  // namespace
+}  // namespace qt
 
-void StartDesktop() {
+void StartDesktop(const String& title) {
     if (!QCoreApplication::instance()) {
         platform::ProgramArguments& arguments = platform::programArguments();
         if (arguments.argc < 1 || !arguments.argv) {
@@ -37,27 +39,28 @@ void StartDesktop() {
         }
         // Qt would abort with advice about reinstalling: say what is missing instead. The
         // one case in which the program cannot start at all.
-        if (DisplayServerMissing(arguments.argc, arguments.argv)) {
-            const String title = Application->Title;
+        if (qt::DisplayServerMissing(arguments.argc, arguments.argv)) {
             std::fprintf(stderr, "%s needs a desktop: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", title.c_str());
             std::exit(EXIT_FAILURE);
         }
         new QApplication(arguments.argc, arguments.argv);
-        OwnsDesktopApplication = true;
+        qt::OwnsDesktopApplication = true;
     }
     // The main form's closing ends Run, not the closing of whatever window was last.
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
 void EndDesktop() {
-    if (OwnsDesktopApplication) delete QCoreApplication::instance();
-    OwnsDesktopApplication = false;
+    if (qt::OwnsDesktopApplication) delete QCoreApplication::instance();
+    qt::OwnsDesktopApplication = false;
 }
 
-void TakeOverBoxes(bool take) { platform::setMessageBoxPresenter(take ? &ShowModalBox : nullptr); }
+void TakeOverBoxes(bool take) { platform::setMessageBoxPresenter(take ? &qt::ShowModalBox : nullptr); }
 
 void AtProgramEnd(void (*tearDown)()) { platform::atShutdown(tearDown); }
 
 void RunEventLoop() { QApplication::exec(); }
+
+void EndEventLoop() { QCoreApplication::quit(); }
 
 }  // namespace vcl

@@ -5,10 +5,10 @@
 void vcl::DestroyWidget(TControlWidget* widget) { delete widget; }
 
 void vcl::ParentChanged(TControl& control) {
-    QWidget* widget = WidgetOf(control);
+    QWidget* widget = qt::WidgetOf(control);
     if (!widget) return;
     if (TWinControl* parent = control.Parent()) {
-        widget->setParent(WidgetOf(*parent));
+        widget->setParent(qt::WidgetOf(*parent));
         widget->show();  // shows with its parent
     } else if (widget->parentWidget()) {
         widget->hide();

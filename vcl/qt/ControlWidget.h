@@ -3,7 +3,6 @@
 #pragma once
 
 #include <vcl/Controls.h>
-#include <vcl/Forms.h>
 
 #include <QPointer>
 #include <QWidget>
@@ -21,11 +20,13 @@ struct TControlWidget {
     QPointer<QWidget> Widget;
 };
 
-// A new widget of class W for a control, with the application initialised first when
-// the program has not done so yet: Qt allows no widget before its application.
+}  // namespace vcl
+
+namespace vcl::qt {
+
+// A new widget of class W for a control.
 template <class W, class... Arguments>
 TControlWidgetPtr MakeWidget(Arguments&&... arguments) {
-    Application->Initialize();
     return TControlWidgetPtr(new TControlWidget(new W(std::forward<Arguments>(arguments)...)));
 }
 
@@ -36,4 +37,4 @@ W* WidgetAs(const TControl& control) {
 
 inline QWidget* WidgetOf(const TControl& control) { return control.Widget().Widget.data(); }
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace vcl {
+namespace vcl::qt {
 namespace {
 
 bool OpensDisplayServer(std::string_view platform) {
@@ -37,4 +37,4 @@ bool DisplayServerMissing(int argc, char** argv) {
     return DisplayServerMissing(platform, Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"));
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt

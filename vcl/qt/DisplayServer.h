@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace vcl {
+namespace vcl::qt {
 
 // Qt's platform is the one a "-platform <name>" argument names, else QT_QPA_PLATFORM,
 // else its default (X11, or Wayland in a Wayland session); "a;b" tries each in turn,
@@ -18,4 +18,4 @@ bool DisplayServerMissing(int argc, char** argv);
 // The same from the values themselves; empty: not given.
 bool DisplayServerMissing(std::string_view platform, std::string_view display, std::string_view waylandDisplay);
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace vcl {
+namespace vcl::qt {
 namespace {
 
 struct TFreeFace {
@@ -115,4 +115,4 @@ QFont FormFont(const TForm& form, int screenDpi) {
     return measure.FontAt(FittingFontPixels(form, measure.DesignedPixels(), measure));
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -5,7 +5,7 @@
 
 #include <QFont>
 
-namespace vcl {
+namespace vcl::qt {
 
 // The design's font on this screen: its face, its height scaled from the form's
 // PixelsPerInch (the desktop's size for Height 0) and its style. A face that the
@@ -17,4 +17,4 @@ namespace vcl {
 // it has). The captions are measured where their controls are placed now.
 QFont FormFont(const TForm& form, int screenDpi);
 
-}  // namespace vcl
+}  // namespace vcl::qt

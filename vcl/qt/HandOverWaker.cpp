@@ -1,5 +1,5 @@
 // The hand-over's waker on Qt: a posted event wakes the window's thread, a precise
-// single-shot timer ends a frame.
+// timer ticks the frames. The hand-over paces itself (HandOver.h).
 #include "Backend.h"
 #include "HandOver.h"
 
@@ -9,6 +9,7 @@
 #include <QTimer>
 
 namespace vcl {
+namespace qt {
 namespace {
 
 const QEvent::Type kWakeUp = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -16,7 +17,6 @@ const QEvent::Type kWakeUp = static_cast<QEvent::Type>(QEvent::registerEventType
 class TQtWaker : public QObject, public THandOverWaker {
 public:
     TQtWaker() {
-        FFrameTimer.setSingleShot(true);
         FFrameTimer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&FFrameTimer, &QTimer::timeout, this, [] { THandOver::Instance().FrameEnded(); });
     }
@@ -27,10 +27,13 @@ public:
         return true;
     }
 
-    bool StartFrameTimer(std::chrono::milliseconds wait) noexcept override {
-        FFrameTimer.start(static_cast<int>(wait.count()));
+    // Starting a running timer again gives it the new period.
+    bool StartFrameTimer(std::chrono::milliseconds period) noexcept override {
+        FFrameTimer.start(static_cast<int>(period.count()));
         return true;
     }
+
+    void StopFrameTimer() noexcept override { FFrameTimer.stop(); }
 
     bool event(QEvent* event) override {
         if (event->type() != kWakeUp) return QObject::event(event);
@@ -43,7 +46,8 @@ private:
 };
 
 }  // namespace
+}  // namespace qt
 
-std::unique_ptr<THandOverWaker> MakeHandOverWaker() { return std::make_unique<TQtWaker>(); }
+std::unique_ptr<THandOverWaker> MakeHandOverWaker() { return std::make_unique<qt::TQtWaker>(); }
 
 }  // namespace vcl

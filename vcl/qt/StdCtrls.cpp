@@ -1,6 +1,7 @@
 // The standard controls on Qt: a QLabel, a QLineEdit and a QPushButton.
 #include "Backend.h"
 #include "ControlWidget.h"
+#include "EditWidget.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,25 +12,21 @@ namespace vcl {
 TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind) {
     switch (kind) {
     case TControlKind::Label: {
-        TControlWidgetPtr widget = MakeWidget<QLabel>();
+        TControlWidgetPtr widget = qt::MakeWidget<QLabel>();
         auto* label = static_cast<QLabel*>(widget->Widget.data());
         label->setTextFormat(Qt::PlainText);
         label->setFocusPolicy(Qt::NoFocus);
         return widget;
     }
-    case TControlKind::Edit: {
-        TControlWidgetPtr widget = MakeWidget<QLineEdit>();
-        widget->Widget->setFocusPolicy(Qt::StrongFocus);
-        return widget;
-    }
+    case TControlKind::Edit: return qt::MakeEditWidget(control);
     case TControlKind::Button: {
-        TControlWidgetPtr widget = MakeWidget<QPushButton>();
+        TControlWidgetPtr widget = qt::MakeWidget<QPushButton>();
         auto* button = static_cast<QPushButton*>(widget->Widget.data());
         button->setFocusPolicy(Qt::StrongFocus);
         // Space clicks a focused push button by itself; Enter only an auto-default one.
         button->setAutoDefault(true);
         // Called once the button is whole: a click needs a TButton.
-        QObject::connect(button, &QPushButton::clicked, button, [&control] { static_cast<TButton&>(control).Click(); });
+        QObject::connect(button, &QPushButton::clicked, button, [&control] { ButtonClicked(static_cast<TButton&>(control)); });
         return widget;
     }
     }
@@ -37,7 +34,7 @@ TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind) {
 }
 
 String ControlText(const TControl& control) {
-    const QWidget* widget = WidgetOf(control);
+    const QWidget* widget = qt::WidgetOf(control);
     if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text().toStdString();
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text().toStdString();
     if (const auto* button = qobject_cast<const QPushButton*>(widget)) return button->text().toStdString();
@@ -45,7 +42,7 @@ String ControlText(const TControl& control) {
 }
 
 void SetControlText(TControl& control, const String& text) {
-    QWidget* widget = WidgetOf(control);
+    QWidget* widget = qt::WidgetOf(control);
     const QString value = QString::fromStdString(text);
     if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(value);
@@ -64,9 +61,9 @@ void AlignLabel(TLabel& label, TAlignment alignment, TTextLayout layout) {
     const Qt::Alignment vertical = layout == tlCenter   ? Qt::AlignVCenter
                                    : layout == tlBottom ? Qt::AlignBottom
                                                         : Qt::AlignTop;
-    WidgetAs<QLabel>(label)->setAlignment(horizontal | vertical);
+    qt::WidgetAs<QLabel>(label)->setAlignment(horizontal | vertical);
 }
 
-void SetEditReadOnly(TEdit& edit, bool readOnly) { WidgetAs<QLineEdit>(edit)->setReadOnly(readOnly); }
+void SetEditReadOnly(TEdit& edit, bool readOnly) { qt::WidgetAs<QLineEdit>(edit)->setReadOnly(readOnly); }
 
 }  // namespace vcl

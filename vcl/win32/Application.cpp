@@ -9,8 +9,8 @@
 #include "Application.h"
 
 #include "Backend.h"
-#include "Handle.h"
-#include "OwnedBoxes.h"
+#include "Boxes.h"
+#include "ControlWidget.h"
 #include "SystemCalls.h"
 
 #include <vcl/Forms.h>
@@ -23,7 +23,7 @@
 
 namespace vcl {
 
-void StartDesktop() {
+void StartDesktop(const String&) {
     // Loads Common Controls 6, which the manifest names, and registers its themed
     // buttons, edits and statics for the forms' controls.
     INITCOMMONCONTROLSEX classes{};
@@ -35,23 +35,29 @@ void StartDesktop() {
 
 void EndDesktop() {}
 
-void TakeOverBoxes(bool take) { OwnBoxes(take); }
+void TakeOverBoxes(bool take) { win32::OwnBoxes(take); }
 
 void AtProgramEnd(void (*tearDown)()) { std::atexit(tearDown); }
 
 void RunEventLoop() {
-    // Closing the main form posts WM_QUIT, which ends the loop. A loop that cannot get
+    // EndEventLoop posts WM_QUIT, which ends the loop. A loop that cannot get
     // its next message cannot go on either, but that is a failure, not the user's end.
     MSG message;
     for (;;) {
-        const BOOL got = SystemCalls.NextMessage.load()(&message, nullptr, 0, 0);
+        const BOOL got = win32::SystemCalls.NextMessage.load()(&message, nullptr, 0, 0);
         if (got == 0) return;
         if (got == -1)
             throw Exception("the message loop cannot get the next message: error " +
                             IntToStr(static_cast<int>(GetLastError())));
-        DispatchThreadMessage(message);
+        win32::DispatchThreadMessage(message);
     }
 }
+
+void EndEventLoop() { PostQuitMessage(0); }
+
+}  // namespace vcl
+
+namespace vcl::win32 {
 
 void DispatchThreadMessage(MSG& message) {
     if (message.hwnd) {
@@ -70,4 +76,4 @@ void ProcessMessages() {
     }
 }
 
-}  // namespace vcl
+}  // namespace vcl::win32

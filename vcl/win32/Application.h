@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-namespace vcl {
+namespace vcl::win32 {
 
 // Hands one message of this thread to its window, through the dialog manager when it
 // is for one of the library's forms, so that Tab, Space and Return work as in a dialog.
@@ -13,4 +13,4 @@ void DispatchThreadMessage(MSG& message);
 // WM_QUIT, which it takes.
 void ProcessMessages();
 
-}  // namespace vcl
+}  // namespace vcl::win32

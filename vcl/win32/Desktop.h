@@ -1,21 +1,12 @@
-// What the Win32 backend keeps of the desktop for all its windows.
+// What the desktop gives every window on Win32: the screen's density and the system's
+// colours.
 #pragma once
+
+#include <vcl/Graphics.h>
 
 #include <windows.h>
 
-namespace vcl {
-
-// The name of the program's icon group among its resources, as VCL programs name it.
-inline constexpr wchar_t kProgramIcon[] = L"MAINICON";
-
-// Registers a window class of this module once, with the program's icon (kProgramIcon,
-// at the system's large and small sizes; the system's application icon where the
-// program has none); later calls do nothing.
-void RegisterWindowClass(const wchar_t* name, WNDPROC procedure);
-
-// The hidden top-level window that holds the windows of controls on no parent (a
-// message-only window would make its children message-only too).
-HWND ParkingWindow();
+namespace vcl::win32 {
 
 // The screen's density in dots per inch (the process is aware of it, so this is the
 // screen's own, not 96 always).
@@ -25,4 +16,8 @@ int ScreenPixelsPerInch();
 // monitor (Windows 10 from 1607); the screen's elsewhere.
 int WindowPixelsPerInch(HWND window);
 
-}  // namespace vcl
+// A design's colour on this desktop: the system's colours (clBtnFace and the like) as
+// the system gives them now, the others as they are.
+COLORREF ColorOf(TColor color);
+
+}  // namespace vcl::win32

@@ -1,7 +1,7 @@
 // The standard controls on Win32: a STATIC, an EDIT and a BUTTON of the system's own.
 #include "Backend.h"
-#include "EditWindow.h"
-#include "Handle.h"
+#include "ControlWidget.h"
+#include "EditWidget.h"
 
 #include <windows.h>
 
@@ -12,28 +12,22 @@ namespace vcl {
 TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind) {
     switch (kind) {
     case TControlKind::Label:
-        return MakeChildWindow(TControlWidgetPtr(new TControlWidget(control)), L"STATIC", SS_NOPREFIX);
-    case TControlKind::Edit: return MakeEditWindow(control, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+        return win32::MakeChildWindow(TControlWidgetPtr(new TControlWidget(control)), L"STATIC", SS_NOPREFIX);
+    case TControlKind::Edit: return win32::MakeEditWidget(control, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     case TControlKind::Button:
-        return MakeChildWindow(TControlWidgetPtr(new TControlWidget(control)), L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+        return win32::MakeChildWindow(TControlWidgetPtr(new TControlWidget(control)), L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
     }
     throw Exception("no window for this kind of control");
 }
 
-// An edit's text is the library's copy (EditWindow.h); the rest is the window's own.
-String ControlText(const TControl& control) {
-    return IsEditWindow(control) ? EditText(control) : TextOf(HandleOf(control));
-}
+String ControlText(const TControl& control) { return win32::TextOf(win32::HandleOf(control)); }
 
 void SetControlText(TControl& control, const String& text) {
-    if (IsEditWindow(control))
-        SetEditText(control, text);
-    else
-        SetText(HandleOf(control), text);
+    if (const HWND window = win32::HandleOf(control)) win32::SetText(window, text);
 }
 
 void AlignLabel(TLabel& label, TAlignment alignment, TTextLayout layout) {
-    const HWND window = HandleOf(label);
+    const HWND window = win32::HandleOf(label);
     if (!window) return;
     // A STATIC centres one line of text vertically with SS_CENTERIMAGE, and has no
     // bottom alignment: tlBottom shows as tlTop.
@@ -44,6 +38,6 @@ void AlignLabel(TLabel& label, TAlignment alignment, TTextLayout layout) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
-void SetEditReadOnly(TEdit& edit, bool readOnly) { SendMessageW(HandleOf(edit), EM_SETREADONLY, readOnly, 0); }
+void SetEditReadOnly(TEdit& edit, bool readOnly) { SendMessageW(win32::HandleOf(edit), EM_SETREADONLY, readOnly, 0); }
 
 }  // namespace vcl

@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-namespace vcl {
+namespace vcl::win32 {
 
 struct TSystemCalls {
     std::atomic<decltype(&PostMessageW)> Post{&PostMessageW};
@@ -18,4 +18,4 @@ struct TSystemCalls {
 
 inline TSystemCalls SystemCalls;
 
-}  // namespace vcl
+}  // namespace vcl::win32

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -103,6 +104,18 @@ std::string shownText(const TControl* control) {
     if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text().toStdString();
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text().toStdString();
     return {};
+}
+
+// QEventLoop::exec waits for events, and the timer gives it one to wait for.
+std::string shownWhileWaiting(const TControl* control) {
+    QEventLoop loop;
+    std::string shown;
+    QTimer::singleShot(10, &loop, [&] {
+        shown = shownText(control);
+        loop.quit();
+    });
+    loop.exec();
+    return shown;
 }
 
 bool showsAligned(const TLabel* label, TAlignment alignment, TTextLayout layout) {
@@ -233,5 +246,27 @@ void typeInto(const TControl* control, const std::string& text) {
     QTest::keyClick(w, Qt::Key_End);
     QTest::keyClicks(w, QString::fromStdString(text));
 }
+
+// As Qt's accessibility bridge does with a screen reader's SetTextContents.
+void writeFromOutside(const TEdit* edit, const std::string& text) { lineEdit(edit)->setText(QString::fromStdString(text)); }
+
+namespace {
+
+QMetaObject::Connection textWritesConnection;
+int textWritesCounted = 0;
+
+}  // namespace
+
+// Each change of a line edit's text is one textChanged, and one accessibility event,
+// which Qt's bridge to the accessibility bus sends as a pair (on the offscreen
+// platform, which has no bridge, Qt makes none: the signal stands for it).
+TextWrites::TextWrites(const TEdit* edit) {
+    textWritesCounted = 0;
+    textWritesConnection = QObject::connect(lineEdit(edit), &QLineEdit::textChanged, [] { ++textWritesCounted; });
+}
+
+TextWrites::~TextWrites() { QObject::disconnect(textWritesConnection); }
+
+int TextWrites::count() const { return textWritesCounted; }
 
 }  // namespace test

@@ -12,7 +12,7 @@
 
 namespace test {
 
-inline QWidget* widget(const TControl* control) { return vcl::WidgetOf(*control); }
+inline QWidget* widget(const TControl* control) { return vcl::qt::WidgetOf(*control); }
 
 // Whether a label's caption shows whole in the font: its advance, and any ink before
 // its start, within the label's contents, and a line within their height.

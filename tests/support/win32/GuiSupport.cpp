@@ -104,7 +104,7 @@ void recordBoxes() { watchBoxes(); }
                                          << ", not to " << owner;
 }
 
-void processMessages() { vcl::ProcessMessages(); }
+void processMessages() { vcl::win32::ProcessMessages(); }
 
 // A thread timer: the loop that dispatches its message runs it.
 void inEventLoop(std::function<void()> action) {
@@ -116,7 +116,7 @@ void inEventLoop(std::function<void()> action) {
     pendingActions()[timer] = std::move(action);
 }
 
-int screenDpi() { return vcl::ScreenPixelsPerInch(); }
+int screenDpi() { return vcl::win32::ScreenPixelsPerInch(); }
 
 // A process aware of the screen's density gets its real pixels.
 double pixelRatio(const TForm*) { return 1.0; }
@@ -165,7 +165,23 @@ Kind kindOf(const TControl* control) {
     return Kind::Other;
 }
 
-std::string shownText(const TControl* control) { return vcl::TextOf(handle(control)); }
+std::string shownText(const TControl* control) { return vcl::win32::TextOf(handle(control)); }
+
+// A loop like a box's, which waits in GetMessageW until a thread timer of its own
+// ends it.
+std::string shownWhileWaiting(const TControl* control) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+    EXPECT_NE(timer, 0u) << GetLastError();
+    MSG message;
+    for (BOOL got; timer && (got = GetMessageW(&message, nullptr, 0, 0)) != 0;) {
+        if (got == -1) break;
+        if (message.message == WM_TIMER && !message.hwnd && message.wParam == timer) break;
+        vcl::win32::DispatchThreadMessage(message);
+    }
+    if (timer) KillTimer(nullptr, timer);
+    if (message.message == WM_QUIT) PostQuitMessage(static_cast<int>(message.wParam));  // for the loop outside
+    return shownText(control);
+}
 
 // A STATIC centres one line vertically with SS_CENTERIMAGE, and aligns nothing at the
 // bottom.
@@ -190,7 +206,7 @@ Font fontOf(const TControl* control) {
     const HFONT font = shownFont(window);
     LOGFONTW logFont{};
     if (!font || !GetObjectW(font, sizeof logFont, &logFont)) return {};
-    return {vcl::Narrow(faceName(window, font)), std::abs(logFont.lfHeight)};
+    return {vcl::win32::Narrow(faceName(window, font)), std::abs(logFont.lfHeight)};
 }
 
 // The face of the desktop's message font, as the font mapper gives it.
@@ -201,17 +217,17 @@ std::string desktopFace() {
     const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
     const std::wstring face = faceName(GetDesktopWindow(), font);
     DeleteObject(font);
-    return vcl::Narrow(face);
+    return vcl::win32::Narrow(face);
 }
 
 ::testing::AssertionResult captionFits(const TLabel* label) {
     const HWND window = handle(label);
-    const std::wstring caption = vcl::Wide(label->Caption);
+    const std::wstring caption = vcl::win32::Wide(label->Caption);
     const SIZE extent = textExtent(window, fontGiven(window), caption);
     RECT client;
     GetClientRect(window, &client);
     if (extent.cx <= client.right && extent.cy <= client.bottom) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << vcl::Narrow(caption) << ": " << extent.cx << " x " << extent.cy
+    return ::testing::AssertionFailure() << vcl::win32::Narrow(caption) << ": " << extent.cx << " x " << extent.cy
                                          << " px in " << client.right << " x " << client.bottom << " ("
                                          << fontOf(label).face << ", " << fontOf(label).pixels << " px)";
 }
@@ -222,7 +238,7 @@ std::string desktopFace() {
     GetObjectW(fontGiven(window), sizeof logFont, &logFont);
     logFont.lfHeight = -pixels;
     const HFONT font = CreateFontIndirectW(&logFont);
-    const SIZE extent = textExtent(window, font, vcl::Wide(label->Caption));
+    const SIZE extent = textExtent(window, font, vcl::win32::Wide(label->Caption));
     DeleteObject(font);
     RECT client;
     GetClientRect(window, &client);
@@ -236,7 +252,7 @@ std::string desktopFace() {
 ::testing::AssertionResult captionFits(const TButton* button) {
     const HWND window = handle(button);
     std::wstring shown;
-    const std::wstring caption = vcl::Wide(button->Caption);
+    const std::wstring caption = vcl::win32::Wide(button->Caption);
     for (std::size_t i = 0; i < caption.size(); ++i)
         if (caption[i] != L'&' || (i + 1 < caption.size() && caption[++i] == L'&')) shown += caption[i];
     const SIZE extent = textExtent(window, fontGiven(window), shown);
@@ -245,7 +261,7 @@ std::string desktopFace() {
     InflateRect(&face, -GetSystemMetrics(SM_CXEDGE) - 1, -GetSystemMetrics(SM_CYEDGE) - 1);
     if (extent.cx <= face.right - face.left && extent.cy <= face.bottom - face.top)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << vcl::Narrow(caption) << ": " << extent.cx << " x " << extent.cy
+    return ::testing::AssertionFailure() << vcl::win32::Narrow(caption) << ": " << extent.cx << " x " << extent.cy
                                          << " px in " << face.right - face.left << " x " << face.bottom - face.top
                                          << " (" << fontOf(button).face << ", " << fontOf(button).pixels << " px)";
 }
@@ -253,7 +269,7 @@ std::string desktopFace() {
 // Where the edit draws its text: inside its frame and margins.
 ::testing::AssertionResult wholeTextShows(const TEdit* edit) {
     const HWND window = handle(edit);
-    const SIZE extent = textExtent(window, fontGiven(window), vcl::WideTextOf(window));
+    const SIZE extent = textExtent(window, fontGiven(window), vcl::win32::WideTextOf(window));
     RECT text{};
     SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
     if (extent.cx <= text.right - text.left) return ::testing::AssertionSuccess();
@@ -325,7 +341,7 @@ bool savePicture(const TForm* form, const std::string& path) {
             file.bfOffBits = sizeof file + sizeof header;
             file.bfSize = file.bfOffBits + header.biSizeImage;
             std::error_code ignored;
-            const std::filesystem::path target(vcl::Wide(path));
+            const std::filesystem::path target(vcl::win32::Wide(path));
             std::filesystem::create_directories(target.parent_path(), ignored);
             std::ofstream out(target, std::ios::binary);
             out.write(reinterpret_cast<const char*>(&file), sizeof file);
@@ -372,8 +388,42 @@ void typeInto(const TControl* control, const std::string& text) {
     const HWND window = handle(control);
     const auto end = static_cast<WPARAM>(GetWindowTextLengthW(window));
     SendMessageW(window, EM_SETSEL, end, static_cast<LPARAM>(end));
-    for (const wchar_t c : vcl::Wide(text)) PostMessageW(window, WM_CHAR, c, 1);
+    for (const wchar_t c : vcl::win32::Wide(text)) PostMessageW(window, WM_CHAR, c, 1);
     processMessages();
 }
+
+void writeFromOutside(const TEdit* edit, const std::string& text) {
+    const std::wstring wide = vcl::win32::Wide(text);
+    SendMessageW(handle(edit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+namespace {
+
+HWND textWritesWatched = nullptr;
+HHOOK textWritesHook = nullptr;
+int textWritesCounted = 0;
+
+LRESULT CALLBACK countTextWrites(int code, WPARAM wParam, LPARAM lParam) {
+    const auto& call = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call.hwnd == textWritesWatched && call.message == WM_SETTEXT) ++textWritesCounted;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+TextWrites::TextWrites(const TEdit* edit) {
+    textWritesWatched = handle(edit);
+    textWritesCounted = 0;
+    textWritesHook = SetWindowsHookExW(WH_CALLWNDPROC, &countTextWrites, nullptr, GetCurrentThreadId());
+    EXPECT_NE(textWritesHook, nullptr) << GetLastError();
+}
+
+TextWrites::~TextWrites() {
+    if (textWritesHook) UnhookWindowsHookEx(textWritesHook);
+    textWritesHook = nullptr;
+    textWritesWatched = nullptr;
+}
+
+int TextWrites::count() const { return textWritesCounted; }
 
 }  // namespace test

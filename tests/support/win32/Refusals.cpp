@@ -39,9 +39,9 @@ BOOL WINAPI refusingGetMessage(LPMSG message, HWND window, UINT first, UINT last
 // Puts the refusing calls in place, once: they are the system's own while they have
 // nothing to refuse.
 void install() {
-    vcl::SystemCalls.Post = &refusingPost;
-    vcl::SystemCalls.StartTimer = &refusingTimer;
-    vcl::SystemCalls.NextMessage = &refusingGetMessage;
+    vcl::win32::SystemCalls.Post = &refusingPost;
+    vcl::win32::SystemCalls.StartTimer = &refusingTimer;
+    vcl::win32::SystemCalls.NextMessage = &refusingGetMessage;
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "Application.h"
+#include "ControlWidget.h"
 #include "Desktop.h"
-#include "Handle.h"
+#include "Utf16.h"
 
 #include <GuiSupport.h>
 
@@ -14,7 +15,7 @@
 
 namespace test {
 
-inline HWND handle(const TControl* control) { return vcl::HandleOf(*control); }
+inline HWND handle(const TControl* control) { return vcl::win32::HandleOf(*control); }
 
 // A window's class, in lower case (Windows compares class names without case).
 std::wstring classOf(HWND window);

@@ -3,6 +3,12 @@
 
 #include <vcl/Controls.h>
 
+#include <memory>
+
+namespace vcl {
+class TEditText;  // the library's copy of an edit's text
+}
+
 // Text that takes no focus. AutoSize (the default) fits the box to the caption;
 // without it the caption sits in the designed box by Alignment and Layout.
 class TLabel : public TControl {
@@ -31,18 +37,23 @@ public:
 };
 
 // One line of text. Text reads and writes what the edit shows; ReadOnly keeps the
-// user from changing it (the program still can).
+// user from changing it (the program still can). The calls of one batch of
+// TThread::Queue that write Text show the last text once, at the batch's end; Text
+// reads what was last written, or typed.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* AOwner);
+    ~TEdit() override;
 
 private:
+    friend class vcl::TEditText;
     String GetText() const;
     void SetText(const String& value);
     bool GetReadOnly() const { return FReadOnly; }
     void SetReadOnly(const bool& value);
 
     bool FReadOnly = false;
+    std::unique_ptr<vcl::TEditText> FText;
 
 public:
     TProperty<&TEdit::GetText, &TEdit::SetText> Text{this};

@@ -14,9 +14,11 @@ public:
     // Never waits for the window's thread (the queue's lock is held only to add a
     // call or to take them all). A burst of calls costs one wake-up of the event
     // loop, and a steady stream is delivered in one batch a display frame (16 ms), so
-    // the window repaints once a frame, not once a call; every call runs, in the order
+    // the window repaints once a frame, not once a call, and an edit written by the
+    // calls of a batch shows its last text once; every call runs, in the order
     // queued; the queue reuses its storage, so a steady stream allocates nothing per
-    // call. Calls for a component that is
+    // call, and calls of one method on one component in a row take the room of one,
+    // however long the window's thread is held up. Calls for a component that is
     // destroyed, or whose destruction has begun, are dropped. The caller stops
     // queuing before the component goes (as a form stops its timer in its destructor).
     // An exception from Method is shown with Application->ShowException.

@@ -3,8 +3,6 @@
 // which the window's user data tells: the library's windows hold their widget there.
 #pragma once
 
-#include "Utf16.h"
-
 #include <vcl/Controls.h>
 
 #include <windows.h>
@@ -26,6 +24,10 @@ struct TControlWidget {
     TControl& Control;
     HWND Handle = nullptr;
 };
+
+}  // namespace vcl
+
+namespace vcl::win32 {
 
 // The window of a control; nullptr once it is gone.
 HWND HandleOf(const TControl& control);
@@ -54,4 +56,4 @@ std::wstring WideTextOf(HWND window);
 String TextOf(HWND window);
 void SetText(HWND window, const String& text);
 
-}  // namespace vcl
+}  // namespace vcl::win32

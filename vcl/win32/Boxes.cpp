@@ -1,6 +1,7 @@
-#include "OwnedBoxes.h"
+#include "Boxes.h"
 
-#include "Handle.h"
+#include "Backend.h"
+#include "ControlWidget.h"
 
 #include <vcl/Forms.h>
 
@@ -9,7 +10,7 @@
 #include <cwchar>
 #include <vector>
 
-namespace vcl {
+namespace vcl::win32 {
 namespace {
 
 // On a box that disabled its owner: the owner to enable again when it goes.
@@ -31,8 +32,7 @@ HWND BoxOwner() {
     if (!boxes.empty()) return boxes.back();
     const HWND active = GetActiveWindow();
     if (active && IsWindowVisible(active) && dynamic_cast<TForm*>(ControlOf(active))) return active;
-    if (TForm* main = Application->MainForm())
-        if (const HWND window = HandleOf(*main); window && IsWindowVisible(window)) return window;
+    if (const TForm* main = ShowingMainForm()) return HandleOf(*main);
     return nullptr;
 }
 
@@ -73,4 +73,4 @@ void OwnBoxes(bool own) {
     }
 }
 
-}  // namespace vcl
+}  // namespace vcl::win32

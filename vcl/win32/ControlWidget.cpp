@@ -1,13 +1,13 @@
-#include "Handle.h"
+#include "ControlWidget.h"
 
-#include "Backend.h"
-#include "Desktop.h"
+#include "ParkingWindow.h"
+#include "Utf16.h"
 
 #include <vcl/SysUtils.h>
 
 #include <unordered_set>
 
-namespace vcl {
+namespace vcl::win32 {
 namespace {
 
 // The library's windows hold their widget in their user data, which Windows leaves to
@@ -23,25 +23,10 @@ std::unordered_set<const TControlWidget*>& Attached() {
 
 }  // namespace
 
-TControlWidget::~TControlWidget() {
-    Destroy();
-    Attached().erase(this);
-}
-
 TControlWidget* WidgetOf(HWND window) {
     auto* widget = window ? reinterpret_cast<TControlWidget*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
     return widget && Attached().contains(widget) && widget->Handle == window ? widget : nullptr;
 }
-
-void TControlWidget::Destroy() {
-    if (Handle && IsWindow(Handle) && WidgetOf(Handle) == this) {
-        SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
-        DestroyWindow(Handle);
-    }
-    Handle = nullptr;
-}
-
-void DestroyWidget(TControlWidget* widget) { delete widget; }
 
 HWND HandleOf(const TControl& control) {
     const HWND window = control.Widget().Handle;
@@ -66,14 +51,12 @@ void Attach(TControlWidget& widget, HWND window) {
 
 TControlWidgetPtr MakeChildWindow(TControlWidgetPtr widget, const wchar_t* windowClass, DWORD style,
                                   DWORD extendedStyle) {
-    Application->Initialize();  // every window of the library is made after it
     const HWND window = CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                                         ParkingWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) throw Exception("cannot make a window for a control: error " + IntToStr(static_cast<int>(GetLastError())));
     Attach(*widget, window);
     return widget;
 }
-
 
 std::wstring WideTextOf(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -85,4 +68,17 @@ String TextOf(HWND window) { return Narrow(WideTextOf(window)); }
 
 void SetText(HWND window, const String& text) { SetWindowTextW(window, Wide(text).c_str()); }
 
-}  // namespace vcl
+}  // namespace vcl::win32
+
+vcl::TControlWidget::~TControlWidget() {
+    Destroy();
+    win32::Attached().erase(this);
+}
+
+void vcl::TControlWidget::Destroy() {
+    if (Handle && IsWindow(Handle) && win32::WidgetOf(Handle) == this) {
+        SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
+        DestroyWindow(Handle);
+    }
+    Handle = nullptr;
+}

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace vcl {
+namespace vcl::win32 {
 
 std::wstring Wide(const String& text) {
     if (text.empty()) return {};
@@ -21,4 +21,4 @@ String Narrow(const std::wstring& text) {
     return narrow;
 }
 
-}  // namespace vcl
+}  // namespace vcl::win32

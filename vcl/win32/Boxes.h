@@ -11,9 +11,9 @@
 // only. A box made while no form shows keeps no owner and still shows.
 #pragma once
 
-namespace vcl {
+namespace vcl::win32 {
 
 // Window's thread: starts or stops owning the boxes made on it.
 void OwnBoxes(bool own);
 
-}  // namespace vcl
+}  // namespace vcl::win32

@@ -1,4 +1,6 @@
-#include "ModalBox.h"
+#include "Boxes.h"
+
+#include "Backend.h"
 #include "ControlWidget.h"
 
 #include <vcl/Forms.h>
@@ -12,15 +14,14 @@
 #include <QStyle>
 #include <QThread>
 
-namespace vcl {
+namespace vcl::qt {
 namespace {
 
 // A box without an owner is transient for Qt's hidden leader window: a window manager
 // would let it be minimised on its own, leaving the window it blocks looking active.
 QWidget* BoxOwner() {
     if (QWidget* active = QApplication::activeWindow()) return active;
-    if (const TForm* main = Application->MainForm())
-        if (QWidget* window = WidgetOf(*main); window && window->isVisible()) return window;
+    if (const TForm* main = ShowingMainForm()) return WidgetOf(*main);
     return nullptr;
 }
 
@@ -56,4 +57,4 @@ int ShowModalBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return IDOK;
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-namespace vcl {
+namespace vcl::qt {
 
 // A modal box: the caption, the text as plain text, one OK button, and an error icon
 // for MB_ICONERROR (none otherwise). Returns IDOK once dismissed.
@@ -18,4 +18,4 @@ namespace vcl {
 // thread, where no window may be made, the box goes to standard error instead.
 int ShowModalBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
-}  // namespace vcl
+}  // namespace vcl::qt

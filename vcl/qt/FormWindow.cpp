@@ -1,0 +1,59 @@
+#include "FormWindow.h"
+
+#include "Backend.h"
+#include "ControlWidget.h"
+#include "Desktop.h"
+#include "FormState.h"
+#include "Layout.h"
+
+#include <QCloseEvent>
+
+namespace vcl::qt {
+
+void TFormWindow::FitOuterSize() {
+    FFrame = FrameMargins();
+    const TBounds outer = ScaledBounds(FForm, ScreenPixelsPerInch(), FForm.PixelsPerInch);
+    const QSize designed(outer.Width - FFrame.left() - FFrame.right(), outer.Height - FFrame.top() - FFrame.bottom());
+    const QSize client = designed.expandedTo(ControlsExtent());
+    if (size() != client) resize(client);
+}
+
+QSize TFormWindow::ControlsExtent() const {
+    QSize extent;
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden())
+            extent = extent.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+    return extent;
+}
+
+void TFormWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    FormClosed(FForm);
+}
+
+bool TFormWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WinIdChange:
+        // A window manager adds its frame only once the window is mapped.
+        if (isWindow() && TFormState::Loaded(FForm) && FrameMargins() != FFrame) FitOuterSize();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+QMargins TFormWindow::FrameMargins() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+TFormWindow& WindowOf(const TForm& form) { return *WidgetAs<TFormWindow>(form); }
+
+}  // namespace vcl::qt
