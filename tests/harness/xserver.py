@@ -30,22 +30,22 @@ def answers(display, *command):
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
 
-def start(log):
-    """Starts both, with their messages in the file log; their output is never a
-    caller's pipe. Now and then under load a fresh X server is not yet, or no longer,
+def start(log, environment=None):
+    """Starts both in the environment given (the caller's if none), with their
+    messages in the file log; their output is never a caller's pipe. Now and then under load a fresh X server is not yet, or no longer,
     reachable when openbox starts: then both start again, three times in all."""
     for attempt in range(3):
         desktop = XDesktop(None, None, None)
         try:
-            return _start(desktop, log)
+            return _start(desktop, log, dict(environment or os.environ))
         except XServerFailure:
             desktop.stop()
             if attempt == 2:
                 raise
 
 
-def _start(desktop, log):
-    quiet = dict(stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+def _start(desktop, log, environment):
+    quiet = dict(env=environment, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
     # Xvfb picks a free display itself and writes its number once it is ready.
     number_in, number_out = os.pipe()
     try:
@@ -67,8 +67,8 @@ def _start(desktop, log):
     desktop.display = f":{number.decode().strip()}"
     if not wait_for(60, lambda: answers(desktop.display, "xdpyinfo")):
         raise XServerFailure(f"Xvfb did not answer on {desktop.display}")
-    desktop.openbox = start_group(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=desktop.display),
-                                  **quiet)
+    environment["DISPLAY"] = desktop.display
+    desktop.openbox = start_group(["openbox", "--sm-disable"], **quiet)
     if not wait_for(60, lambda: answers(desktop.display, "wmctrl", "-m")):
         raise XServerFailure(f"openbox did not start on {desktop.display}")
     return desktop
