@@ -146,10 +146,10 @@ def share_system_files(base, variant):
     prefix's, file for file: each that is the same is kept once, linked from both, as
     Wine only reads them once a prefix is made. This is a measured choice. On Debian's
     Wine 8.0, the 64-bit build's prefix takes 1.2 GB, most of it in system32 and
-    syswow64; each variant adds 1.2 GB as Wine makes it, 32 MB once shared: for the
-    four variants 4.9 GB or 126 MB (du -sh --count-links, and du -sh, over wine and
-    wine-variants). Only the variant's own files are replaced, so no two variants need
-    to wait for each other."""
+    syswow64; each variant adds 1.2 GB as Wine makes it, 32 MB once shared: the four
+    variants take 5.0 GB unshared, 126 MB shared (du -sh --count-links wine-variants,
+    and du -sh wine wine-variants, in the build folder). Only the variant's own files
+    are replaced, so no two variants need to wait for each other."""
     for folder in ("system32", "syswow64", "winsxs"):
         for directory, _, names in os.walk(variant / "drive_c/windows" / folder):
             for name in names:
