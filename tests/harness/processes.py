@@ -4,6 +4,7 @@ and ending the group ends them all. The kernel tells whether a group has members
 no process table is read."""
 
 import os
+import select
 import signal
 import subprocess
 
@@ -42,3 +43,27 @@ def end_group(group, reap=lambda: None, grace=10):
         except ProcessLookupError:
             pass
         wait_for(grace, ended)
+
+
+def end_detached_group(leader, program, grace=10):
+    """Ends the group that leader leads, when the leader is not the caller's child but
+    one that an earlier caller started: if it still runs this program (an id of one that
+    has ended may since have been given to another), its group is asked to end, then
+    killed after the grace time. A pidfd tells when the leader has ended, at once,
+    while it still waits for init to reap it."""
+    try:
+        pidfd = os.pidfd_open(leader)
+    except ProcessLookupError:
+        return
+    try:
+        with open(f"/proc/{leader}/comm") as comm:
+            if comm.read().strip() != program:
+                return
+        for number in (signal.SIGTERM, signal.SIGKILL):
+            os.killpg(leader, number)
+            if select.select([pidfd], [], [], grace)[0]:
+                return
+    except (OSError, ProcessLookupError):
+        return
+    finally:
+        os.close(pidfd)

@@ -41,7 +41,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ of the modules beside it in the sources
 import xserver  # noqa: E402
-from processes import end_group  # noqa: E402
+from processes import end_detached_group  # noqa: E402
 
 WINESERVER = "/usr/lib/wine/wineserver"
 QUIET = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -206,12 +206,7 @@ def stop_desktop(build):
     for name, program in (("openbox", "openbox"), ("xvfb", "Xvfb")):
         pid_file = folder / f"{name}.pid"
         if pid_file.is_file():
-            group = int(pid_file.read_text())
-            # Only the program that was started: the id of one that has ended may
-            # since have been given to another.
-            with contextlib.suppress(OSError):
-                if Path(f"/proc/{group}/comm").read_text().strip() == program:
-                    end_group(group)
+            end_detached_group(int(pid_file.read_text()), program)
             pid_file.unlink()
     (folder / "display").unlink(missing_ok=True)
 
