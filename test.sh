@@ -17,11 +17,11 @@ case " ${presets[*]} " in
 *" windows-i686 "*) install_32bit_wine ;;
 esac
 
-# The Windows presets' tests run on a desktop of their own (tests/harness/desktop.sh),
+# The Windows presets' tests run on a desktop of their own (tests/harness/wine.py),
 # which must not outlive the run, whatever happens.
 stop_windows_desktops() {
     for build in build/windows build/windows-i686; do
-        [ -d "$build/wine-desktop" ] && tests/harness/desktop.sh stop "$build" || true
+        [ -d "$build/wine-desktop" ] && tests/harness/wine.py stop "$build" || true
     done
 }
 trap stop_windows_desktops EXIT

@@ -8,7 +8,10 @@ MMTIMER_RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-way
 # To build and run every test as well; the desktop tests run the program on a private
 # X server with a window manager and drive it from outside, and on a headless Weston
 # (with a module of ours on libweston) through the accessibility bus (at-spi on a
-# session bus of their own, worked with gdbus); the package test makes the Debian
+# session bus of their own, started and asked whether it is up with gdbus, and worked
+# through at-spi's client library from Debian's python3: python3-gi with
+# gir1.2-atspi-2.0); the harness that runs them, and the programs under Wine, is
+# Python's standard library; the package test makes the Debian
 # package (dpkg-shlibdeps) and checks it (appstreamcli, lintian); the fuzz
 # preset needs clang with its libFuzzer runtime, and llvm's symbolizer puts names in its
 # reports; the Windows presets cross-build with mingw-w64's -posix compilers (GoogleTest
@@ -20,7 +23,7 @@ MMTIMER_RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-way
 # below.
 MMTIMER_TEST_PACKAGES=("${MMTIMER_RUN_PACKAGES[@]}" libgtest-dev googletest gnuplot-nox
     xvfb openbox xdotool wmctrl x11-apps x11-utils desktop-file-utils dpkg-dev appstream lintian
-    weston libweston-10-dev pkgconf dbus-daemon at-spi2-core libglib2.0-bin procps
+    weston libweston-10-dev pkgconf dbus-daemon at-spi2-core libglib2.0-bin python3 python3-gi gir1.2-atspi-2.0
     clang libclang-rt-dev llvm
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 librsvg2-bin icoutils nsis)
 

@@ -8,7 +8,7 @@
 # - Tests that only Windows has (tests/windows): TMMTimer on the real winmm, and with
 #   the desktop the real mmtimer.exe driven from outside, its ZIP, its installer and
 #   its resources. Cross-built, every test and tool runs under Wine, through the
-#   tests' runner (tests/harness/wine.sh) as CTest's emulator.
+#   tests' runner (tests/harness/wine.py) as CTest's emulator.
 # - The benchmark's Windows side (tools/bench/win32): with the desktop, the window
 #   section, which drives the real mmtimer.exe.
 # - The program carries an icon drawn from app/mmtimer.svg (WindowsIcon.cmake); the
@@ -45,7 +45,7 @@ if(CMAKE_CROSSCOMPILING)
   else()
     set(wine_loader /usr/lib/wine/wine CACHE INTERNAL "The Wine loader of this build's programs")
   endif()
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/harness/wine.sh ${CMAKE_BINARY_DIR} ${wine_loader})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/harness/wine.py ${CMAKE_BINARY_DIR} ${wine_loader})
 endif()
 
 if(MMTIMER_TESTS)

@@ -3,7 +3,7 @@
 # box "TMMTimer Error", which must be transient for the window "Form1". Minimised, it
 # takes the window with it; the window, activated again, brings the box back above it
 # with the focus, and Return dismisses it. Then the window closes with exit code 0.
-# Usage: with-desktop.sh box-e2e.sh <program>
+# Usage: desktop.py x11 box-e2e.sh <program>
 set -euo pipefail
 program=$1
 

@@ -2,7 +2,7 @@
 # The program built with a broken design, on a desktop: a box titled after the program
 # shows the exception, no window "Form1" ever appears, and once the box is dismissed
 # the program ends with exit code 0.
-# Usage: with-desktop.sh broken-form-e2e.sh <program>
+# Usage: desktop.py x11 broken-form-e2e.sh <program>
 set -euo pipefail
 program=$1
 title=$(basename "$program")

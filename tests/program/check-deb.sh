@@ -116,4 +116,4 @@ if command -v lintian >/dev/null; then
     echo "lintian: no error, no warning"
 fi
 
-"$here/../harness/with-desktop.sh" "$here/window-e2e.sh" "$root/$program" running
+"$here/../harness/desktop.py" x11 "$here/window-e2e.sh" "$root/$program" running

@@ -2,7 +2,7 @@
 # The real program on a desktop: its window "Form1" appears; in the "running" case a
 # mouse click on "Enable" starts the counting and the program keeps running; then the
 # window manager closes the window and the program must end with exit code 0.
-# Usage: with-desktop.sh window-e2e.sh <program> running|stopped
+# Usage: desktop.py x11 window-e2e.sh <program> running|stopped
 set -euo pipefail
 program=$1
 scenario=$2

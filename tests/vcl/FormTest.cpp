@@ -89,7 +89,7 @@ TEST_F(FormTest, KeepsEveryControlWholeWhenTheDesignIsTooSmallForTheFrame) {
 }
 
 // Fontconfig does not look where Debian's fonts-wine keeps the design's face, nor does
-// Debian's Wine without the prefix's help (tests/harness/desktop.sh).
+// Debian's Wine without the prefix's help (tests/harness/wine.py).
 TEST_F(FormTest, ShowsTheDesignsFaceFromWinesFonts) {
     EXPECT_EQ(test::fontOf(form.get()).face, "MS Sans Serif") << "is fonts-wine installed?";
     EXPECT_TRUE(test::captionFits(form->LabelName));

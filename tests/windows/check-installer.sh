@@ -18,7 +18,8 @@ set -euo pipefail
 version=$1 system=$2 build=$(cd "$3" && pwd) loader=$4 driver=$5 shortcut_reader=$6 run_command_line=$7
 icon=$8 wrestool=$9 icotool=${10}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../harness/desktop.sh"
+source "$here/../harness/common.sh"
+source "$here/prefix-processes.sh"
 case $system in
 win64) bits=64 ;;
 win32) bits=32 ;;
@@ -26,18 +27,18 @@ win32) bits=32 ;;
 esac
 
 [ -x "$loader" ] || fail "no Wine loader $loader"
-# wine.sh keeps the prefix and the desktop in the folder that it is given.
+# wine.py keeps the prefix and the desktop in the folder that it is given.
 scratch=$build/installer-check
 end() {
-    [ ! -d "$scratch" ] || "$here/../harness/desktop.sh" stop "$scratch"
+    [ ! -d "$scratch" ] || "$here/../harness/wine.py" stop "$scratch"
     rm -rf "$scratch"
 }
 trap end EXIT
 end
 mkdir -p "$scratch"
-desktop_environment "$scratch"
+export WINEPREFIX=$scratch/wine
 prefix=$WINEPREFIX
-win() { "$here/../harness/wine.sh" "$scratch" "$loader" "$@"; }
+win() { "$here/../harness/wine.py" "$scratch" "$loader" "$@"; }
 # A command line as a user types it or a tool reads it from the registry, unquoted
 # where it holds no quotes.
 win_command() { win "$run_command_line" "$*"; }
@@ -160,9 +161,9 @@ wait_for 120 copy_ended || fail "the uninstaller does not end: $(prefix_processe
 # Windows deletes the uninstaller's copy when it next starts: here the prefix's next
 # session, once this one has ended. A session's end also writes the registry to its
 # files.
-"$here/../harness/desktop.sh" stop "$scratch"
+"$here/../harness/wine.py" stop "$scratch"
 win cmd /c exit
-"$here/../harness/desktop.sh" stop "$scratch"
+"$here/../harness/wine.py" stop "$scratch"
 listing | diff "$scratch/before" - >"$scratch/difference" ||
     fail "the prefix differs after uninstalling: $(tr '\n' ' ' <"$scratch/difference")"
 if grep -i -n -e mmtimer -e '\\~nsu' "$prefix"/*.reg; then

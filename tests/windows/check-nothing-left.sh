@@ -9,8 +9,9 @@
 set -euo pipefail
 build=$(cd "$1" && pwd) ctest=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../harness/desktop.sh"
-desktop_environment "$build"
+source "$here/../harness/common.sh"
+source "$here/prefix-processes.sh"
+export WINEPREFIX=$build/wine
 
 # The tests of this folder, which holds a test program and the test that ends the
 # desktop, as a user runs them there; ctest keeps its logs beside them.
@@ -24,7 +25,7 @@ expect_nothing_left() {
     echo "$1: no process of $WINEPREFIX left"
 }
 
-"$here/../harness/desktop.sh" stop "$build"
+"$here/../harness/wine.py" stop "$build"
 expect_nothing_left "the desktop's stop"
 
 # As after a rebuild: the test program is newer than its list.

@@ -3,7 +3,7 @@
 # and the project's licence and nothing else, a program that needs no DLL but the
 # system's, and that program, driven on the Wine desktop of the build, ending with exit
 # code 0.
-# Usage: check-zip.sh <version> <build dir> <objdump> <wine.sh> <wine loader> <drive_program.exe>
+# Usage: check-zip.sh <version> <build dir> <objdump> <wine runner> <wine loader> <drive_program.exe>
 set -euo pipefail
 version=$1 build=$2 objdump=$3 wine=$4 loader=$5 driver=$6
 source "$(dirname "$0")/../harness/common.sh"
