@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace platform::timer_service {
 
@@ -70,30 +72,33 @@ EventScheduler& EventScheduler::instance() {
 UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds period,
                          std::chrono::nanoseconds resolution, bool periodic,
                          LPTIMECALLBACK callback, DWORD_PTR user) {
-    std::unique_lock lock(mutex_);
-    if (stopping_ || !startThread()) return 0;
-
-    TimerEvent* added = nullptr;
+    // Made before the lock: the allocation is the longest part of a set, and holds
+    // nobody up out here.
+    std::unique_ptr<TimerEvent> event;
     try {
-        auto event = std::make_unique<TimerEvent>();
-        event->id = unusedId();
-        event->callback = callback;
-        event->user = user;
-        event->periodic = periodic;
-        event->period = period;
-        event->resolution = resolution;
-        event->due = start + period;
-        event->serial = ++lastSerial_;
-        added = event.get();
-        events_.emplace(added->id, std::move(event));
+        event = std::make_unique<TimerEvent>();
     } catch (const std::bad_alloc&) {
         return 0;
     }
+    event->callback = callback;
+    event->user = user;
+    event->periodic = periodic;
+    event->period = period;
+    event->resolution = resolution;
+    event->due = start + period;
+
+    Lock lock(mutex_);
+    if (stopping_ || !startThread()) return 0;
+    TimerEvent* const added = event.get();
+    added->id = unusedId();
+    added->serial = ++lastSerial_;
     try {
-        heap_.makeRoomFor(events_.size());
-        group_.makeRoomFor(events_.size());
+        heap_.makeRoomFor(events_.size() + 1);
+        group_.makeRoomFor(events_.size() + 1);
+        if (batch_.capacity() < events_.size() + 1) batch_.reserve(2 * (events_.size() + 1));
+        if (leaving_.capacity() < events_.size() + 1) leaving_.reserve(2 * (events_.size() + 1));
+        events_.emplace(added->id, std::move(event));
     } catch (const std::bad_alloc&) {
-        events_.erase(added->id);
         return 0;
     }
     heap_.push(added);
@@ -108,56 +113,65 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
 }
 
 bool EventScheduler::kill(UINT id) {
-    std::unique_lock lock(mutex_);
+    Lock lock(mutex_);
     bool killed = false;
     if (const auto found = events_.find(id); found != events_.end()) {
         TimerEvent* const event = found->second.get();
-        if (event->inGroup) {
-            group_.remove(event);
-        } else {
-            heap_.remove(event);
+        EventState expected = EventState::live;
+        // A one-shot event whose callback has started is gone, as if it had left.
+        if (event->state.compare_exchange_strong(expected, EventState::killed)) {
+            if (event->inGroup) {
+                group_.remove(event);
+            } else if (event->periodic || event->inFlight == 0) {
+                heap_.remove(event);  // a periodic one in the batch is back in it already
+            }
+            forget(*event);
+            if (event->inFlight > 0) leaving_.push_back(std::move(found->second));
+            events_.erase(found);
+            killed = true;
         }
-        forget(*event);
-        events_.erase(found);
-        killed = true;
     }
 
     // The caller may free what the callback uses as soon as we return, so wait for a
     // running callback of the identifier, even when its event is already gone (a
     // one-shot that fired, a periodic one that killed itself): no callback of it starts
     // again, so the one running is the last. On the service thread it is our caller.
-    if (runningId_ == id && runningSerial_ != 0 && !onServiceThread()) {
-        const std::uint64_t serial = runningSerial_;
-        ++killersWaiting_;
-        while (runningSerial_ == serial) {
+    if (id != 0 && runningId_.load() == id && !onServiceThread()) {
+        killersWaiting_.fetch_add(1);
+        for (;;) {
             const std::uint32_t generation = finished_.generation();
+            if (runningId_.load() != id) break;
             lock.unlock();
             finished_.sleep(generation, std::nullopt);
             lock.lock();
         }
-        --killersWaiting_;
+        killersWaiting_.fetch_sub(1);
     }
     return killed;
 }
 
 std::size_t EventScheduler::liveEventCount() {
     const std::lock_guard lock(mutex_);
-    return events_.size();
+    // A one-shot event is gone once its callback has started, though it leaves events_
+    // only after its batch.
+    return static_cast<std::size_t>(std::count_if(events_.begin(), events_.end(), [](const auto& each) {
+        return each.second->state.load(std::memory_order_relaxed) != EventState::fired;
+    }));
 }
 
 std::uint64_t EventScheduler::ticksDelivered() {
-    const std::lock_guard lock(mutex_);
-    return ticksDelivered_;
+    return ticksDelivered_.load();
 }
 
 bool EventScheduler::startThread() {
-    if (threadStarted_) return true;
+    if (threadStarted_.load(std::memory_order_relaxed)) return true;
     // Registered once a process (a child made by fork() inherits both): main()'s stop
     // after WinMain, and for exit() from elsewhere a stop before the statics that exist
     // at this point are destroyed. Refused once main()'s stop has begun: nothing starts.
     if (!stopsRegistered.load(std::memory_order_relaxed)) {
         if (!platform::registerServiceStop([] { instance().stopThread(); })) {
             stopping_ = true;
+            stopRequested_.store(true);
             return false;
         }
         std::atexit([] { instance().stopThread(); });
@@ -168,7 +182,7 @@ bool EventScheduler::startThread() {
         return nullptr;
     };
     if (pthread_create(&thread_, nullptr, start, this) != 0) return false;
-    threadStarted_ = true;
+    threadStarted_.store(true, std::memory_order_relaxed);
     return true;
 }
 
@@ -177,8 +191,9 @@ void EventScheduler::stopThread() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
+        stopRequested_.store(true);
         // exit() called from a callback: this thread ends with the process.
-        join = threadStarted_ && !onServiceThread();
+        join = threadStarted_.load(std::memory_order_relaxed) && !onServiceThread();
     }
     wake_.notify();
     // From here on nobody else touches thread_: set() refuses once stopping_ is true.
@@ -187,8 +202,7 @@ void EventScheduler::stopThread() {
     if (join) std::call_once(joined_, [this] { pthread_join(thread_, nullptr); });
 }
 
-Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* plan,
-                                       std::unique_lock<std::mutex>& lock) {
+Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* plan, Lock& lock) {
     // A resolution-0 tick closer than its clock wait is waited for on the clock; one
     // further off, by a sleep that ends the clock wait before it: the margin, within
     // what the budget has left. The lock is free meanwhile, so that sets and kills go on,
@@ -225,7 +239,7 @@ Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* pl
 }
 
 bool EventScheduler::onServiceThread() const {
-    return threadStarted_ && pthread_equal(thread_, pthread_self()) != 0;
+    return threadStarted_.load(std::memory_order_relaxed) && pthread_equal(thread_, pthread_self()) != 0;
 }
 
 UINT EventScheduler::unusedId() {
@@ -241,9 +255,85 @@ void EventScheduler::forget(const TimerEvent& event) {
 }
 
 TimerEvent* EventScheduler::nextTick() {
-    // The group's ticks are all due by now, and so is a tick of the heap before them.
     TimerEvent* const grouped = group_.next();
-    return !heap_.empty() && DeadlineHeap::before(heap_.top(), grouped) ? heap_.top() : grouped;
+    const bool heapFirst = !heap_.empty() && heap_.topDue() <= plan_.at &&
+                           (grouped == nullptr || DeadlineHeap::before(heap_.top(), grouped));
+    return heapFirst ? heap_.top() : grouped;
+}
+
+void EventScheduler::take(TimerEvent& event, Clock::time_point now) {
+    if (event.inGroup) {
+        group_.takeNext();
+    } else {
+        heap_.remove(&event);
+    }
+    ++event.inFlight;
+    // A periodic event goes back into the heap for its next tick at once, so that a later
+    // tick of it that is due already follows in order; a one-shot event leaves once its
+    // callback has started (settle()).
+    if (event.periodic) {
+        event.due = nextDue(event.due, event.period, now);
+        heap_.push(&event);
+    }
+    batch_.push_back({&event, event.callback, event.user, event.id, event.due, {}, {}});
+}
+
+Clock::time_point EventScheduler::deliver(Clock::time_point now, bool timed, Lock& lock) {
+    lock.unlock();
+    callbackSlack_.forCallbacks();
+    for (Tick& tick : batch_) {
+        // Published before the state is read, as a kill changes the state before it
+        // reads this (see the top of EventScheduler.h).
+        runningId_.store(tick.id);
+        bool runs = !stopRequested_.load(std::memory_order_relaxed);
+        if (runs) {
+            EventState expected = EventState::live;
+            runs = tick.event->periodic ? tick.event->state.load() == EventState::live
+                                        : tick.event->state.compare_exchange_strong(expected, EventState::fired);
+        }
+        if (runs) {
+            ticksDelivered_.store(ticksDelivered_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            tick.callback(tick.id, 0, tick.user, 0, 0);
+        }
+        runningId_.store(0);
+        if (killersWaiting_.load() > 0) finished_.notifyAll();
+        if (timed) {
+            const Clock::time_point ended = Clock::now();
+            if (runs && tick.event->periodic && ended >= tick.nextDue) {
+                tick.started = now;
+                tick.ended = ended;
+            }
+            now = ended;
+        }
+    }
+    if (!timed) now = Clock::now();
+    lock.lock();
+    return now;
+}
+
+void EventScheduler::settle() {
+    for (const Tick& tick : batch_) {
+        TimerEvent& event = *tick.event;
+        --event.inFlight;
+        const EventState state = event.state.load(std::memory_order_relaxed);
+        if (state == EventState::fired && event.inFlight == 0) {
+            // A one-shot event is gone once it has fired.
+            if (const auto found = events_.find(event.id); found != events_.end() && found->second.get() == &event) {
+                forget(event);
+                events_.erase(found);
+            }
+        } else if (state == EventState::live && tick.ended != Clock::time_point{} && !event.inGroup) {
+            // Its own callback overran its period: if another event's tick fell due
+            // meanwhile, it gives up its own that did (CatchUp.h).
+            heap_.remove(&event);
+            if (group_.next() != nullptr || (!heap_.empty() && heap_.topDue() <= tick.ended))
+                event.due = skipOwnOverrun(event.due, event.period, tick.started, tick.ended);
+            heap_.push(&event);
+        }
+    }
+    batch_.clear();
+    // Those killed meanwhile, once no tick of theirs is left to skip.
+    std::erase_if(leaving_, [](const std::unique_ptr<TimerEvent>& event) { return event->inFlight == 0; });
 }
 
 void EventScheduler::run() noexcept {
@@ -253,12 +343,13 @@ void EventScheduler::run() noexcept {
     becomeTimingThread();
     callbackSlack_.noteLeast();
 
-    std::unique_lock lock(mutex_);
-    // The clock is read where a wait ends and where a callback returns, and nowhere else:
-    // the ticks of one wake-up are all due by the reading that ended its wait, and the
-    // reading after a callback finds a stall in it before the next tick's due time is
-    // chosen (CatchUp.h). Planning a large group makes the reading that a wait starts
-    // from older by that long; a sleep that it then asks for in the past returns at once.
+    Lock lock(mutex_);
+    // The clock is read where a wait ends and where a batch of callbacks returns (and
+    // where each timed callback does), and nowhere else: the ticks of one wake-up are
+    // all due by the reading that ended its wait, and the reading after the callbacks
+    // finds a stall in them before the next ticks' due times are chosen (CatchUp.h).
+    // Planning a large group makes the reading that a wait starts from older by that
+    // long; a sleep that it then asks for in the past returns at once.
     Clock::time_point now = Clock::now();
     clockWaitBudget_.wokeAt(now);
     while (!stopping_) {
@@ -274,7 +365,7 @@ void EventScheduler::run() noexcept {
         if (now < plan_.at) {
             // An event set meanwhile may be due before the group's last tick: plan again
             // with it.
-            if (!heap_.empty() && heap_.top()->due <= plan_.at) {
+            if (!heap_.empty() && heap_.topDue() <= plan_.at) {
                 group_.giveBack([this](TimerEvent* event) { heap_.push(event); });
                 continue;
             }
@@ -282,36 +373,24 @@ void EventScheduler::run() noexcept {
             continue;
         }
 
-        TimerEvent& next = *nextTick();
-        if (next.inGroup) {
-            group_.takeNext();
-        } else {
-            heap_.remove(&next);
+        // Every tick due by the plan's time, in order: the group's, and those of the heap
+        // due before them. Room for them all was made as their events were set; a batch
+        // that fills it (a backlog of catch-up ticks) leaves the rest to the next.
+        Clock::time_point earliestNext = Clock::time_point::max();
+        while (batch_.size() < batch_.capacity()) {
+            TimerEvent* const next = nextTick();
+            if (next == nullptr) break;
+            take(*next, now);
+            if (next->periodic) earliestNext = std::min(earliestNext, next->due);
         }
-
-        const UINT id = next.id;
-        const LPTIMECALLBACK callback = next.callback;
-        const DWORD_PTR user = next.user;
-        runningId_ = id;
-        runningSerial_ = next.serial;
-        ++ticksDelivered_;
-        if (next.periodic) {
-            next.due = nextDue(next.due, next.period, now);
-            heap_.push(&next);
-        } else {
-            forget(next);
-            events_.erase(id);  // a one-shot event is gone once it fires
+        if (batch_.empty()) {
+            group_.clear();
+            continue;
         }
-
-        lock.unlock();
-        callbackSlack_.forCallbacks();
-        callback(id, 0, user, 0, 0);
-        now = Clock::now();
-        lock.lock();
-
-        runningId_ = 0;
-        runningSerial_ = 0;
-        if (killersWaiting_ > 0) finished_.notifyAll();
+        const bool timed = overran_ || batch_.size() <= kTimedBatch;
+        now = deliver(now, timed, lock);
+        overran_ = now >= earliestNext;
+        settle();
     }
 }
 

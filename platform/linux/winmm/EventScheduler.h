@@ -2,14 +2,28 @@
 //
 // Invariants, kept under mutex_:
 // - every live event is in events_, and either in heap_ or in group_ (the ticks of the
-//   coming wake-up, planned as plan_), and nowhere else;
+//   coming wake-up, planned as plan_), and nowhere else, but a one-shot event whose tick
+//   is in the batch being delivered, which is in neither;
+// - an event that has left events_ (killed, or a one-shot event that fired) while ticks
+//   of it are in the batch being delivered waits in leaving_ until the batch is over;
 // - resolutionZeroEvents_ counts the live events of resolution 0;
-// - runningId_ and runningSerial_ name the event whose callback the service thread is
-//   running, or are 0; the event may be gone from events_ meanwhile;
 // - while the service thread sleeps or waits on the clock (or is about to), it does so
 //   until waitingUntil_, so a set() of an event due before then must wake it; otherwise
 //   waitingUntil_ is the earliest time, before every due time;
 // - a callback runs without the lock, so it may set and kill events itself.
+//
+// Delivery: at a wake-up the thread takes the lock once, takes every tick now due out of
+// the heap in order of due time into batch_, puts each periodic event back for its next
+// tick, and lets go; then it runs the batch's callbacks, reads the clock once and takes
+// the lock again for the next plan. A kill meanwhile marks the event (its state) and
+// leaves its ticks in the batch, which the thread skips: before each callback it
+// publishes the event it is about to run (runningId_) and then reads the state, while a
+// kill changes the state and then reads runningId_, both sequentially consistent, so
+// either the callback does not start or the kill sees it and waits for it to return.
+// The thread reads the clock after each callback of a small batch (a wake-up for a few
+// events costs far more than the reading), and of any batch after one that ran past a due
+// time of its own ticks: an event whose own callback overran its period then gives up
+// the ticks that fell due meanwhile (CatchUp.h), and the others keep theirs.
 //
 // fork(): no lock is taken around it, so the parent's ticks go on while it runs. The
 // child leaves its copy of the parent's scheduler alone (its lock may be held by a thread
@@ -21,6 +35,7 @@
 #include "CallbackSlack.h"
 #include "ClockWaitBudget.h"
 #include "DeadlineHeap.h"
+#include "PriorityInheritingMutex.h"
 #include "TimerEvent.h"
 #include "WakeLateness.h"
 #include "WakePlan.h"
@@ -31,11 +46,13 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::timer_service {
 
@@ -60,6 +77,22 @@ public:
     std::uint64_t ticksDelivered();
 
 private:
+    using Lock = std::unique_lock<PriorityInheritingMutex>;
+
+    // A tick taken for delivery, with what its callback needs, so that running it reads
+    // the event only for its state.
+    struct Tick {
+        TimerEvent* event;
+        LPTIMECALLBACK callback;
+        DWORD_PTR user;
+        UINT id;
+        Clock::time_point nextDue;  // of the event's next tick, as taken; periodic only
+        Clock::time_point started, ended;  // of its callback, where it overran its period
+    };
+
+    // Batches of at most so many ticks have each callback timed.
+    static constexpr std::size_t kTimedBatch = 64;
+
     EventScheduler() = default;
 
     void run() noexcept;  // an exception escaping a callback ends the process
@@ -67,38 +100,47 @@ private:
     // event due earlier, or the stop; takes it back before returning, and returns the
     // clock as it last read it. now: the clock as the caller last read it, before the
     // plan's time.
-    Clock::time_point wait(Clock::time_point now, const WakePlan* plan, std::unique_lock<std::mutex>& lock);
-    // The next tick to deliver once the group's time has come (and a tick of it is left):
-    // the group's next, or a tick in the heap due before it (of an event set meanwhile,
-    // or catching up).
+    Clock::time_point wait(Clock::time_point now, const WakePlan* plan, Lock& lock);
+    // The next tick due by the plan's time: the group's next, or a tick in the heap due
+    // before it (of an event set meanwhile, or catching up); nullptr when none is left.
     TimerEvent* nextTick();
+    // Takes the next tick out into batch_, its event (if periodic) back into the heap.
+    void take(TimerEvent& event, Clock::time_point now);
+    // Runs batch_'s callbacks without the lock, each timed if asked; returns the clock
+    // after them. now: the clock before them.
+    Clock::time_point deliver(Clock::time_point now, bool timed, Lock& lock);
+    // After a batch, under the lock: its events, and those that left meanwhile.
+    void settle();
     void forget(const TimerEvent& event);  // as it leaves events_
     bool startThread();   // under mutex_
     void stopThread();    // at main()'s stop of the services, and at exit
-    bool onServiceThread() const;  // under mutex_
+    bool onServiceThread() const;
     UINT unusedId();      // under mutex_
 
-    std::mutex mutex_;
+    PriorityInheritingMutex mutex_;
     WakeSignal wake_;      // the service thread: a new first due time, or stop
     WakeSignal finished_;  // killers: a callback returned
     std::unordered_map<UINT, std::unique_ptr<TimerEvent>> events_;
+    std::vector<std::unique_ptr<TimerEvent>> leaving_;  // room for every live event
     DeadlineHeap heap_;
     WakeGroup group_;  // with plan_, the service thread's alone to plan and deliver
     WakePlan plan_{};
+    std::vector<Tick> batch_;  // room for every live event; the service thread's
+    bool overran_ = false;     // the last batch ran past a due time of its own ticks
     pthread_t thread_{};  // the service thread, once threadStarted_
-    bool threadStarted_ = false;
+    std::atomic<bool> threadStarted_{false};
     std::once_flag joined_;
     std::uint64_t lastSerial_ = 0;
-    UINT runningId_ = 0;
-    std::uint64_t runningSerial_ = 0;
-    std::uint64_t ticksDelivered_ = 0;  // callbacks started, all events together
-    unsigned killersWaiting_ = 0;
+    std::atomic<UINT> runningId_{0};  // whose callback runs, or is about to, or 0
+    std::atomic<std::uint64_t> ticksDelivered_{0};  // callbacks started; the service thread writes
+    std::atomic<unsigned> killersWaiting_{0};
     std::size_t resolutionZeroEvents_ = 0;  // the clock-wait budget counts only while there are
     Clock::time_point waitingUntil_ = Clock::time_point::min();
     WakeLateness wakeLateness_;        // the service thread's alone
     ClockWaitBudget clockWaitBudget_;  // the service thread's alone
     CallbackSlack callbackSlack_;      // the service thread's alone
     bool stopping_ = false;
+    std::atomic<bool> stopRequested_{false};  // stopping_, for the batch's callbacks
 };
 
 }  // namespace platform::timer_service

@@ -55,9 +55,9 @@ struct WakePlan {
 // resolution-0 tick's wait on the clock.
 inline WakePlan takeWakeGroup(DeadlineHeap& heap, WakeGroup& group, std::chrono::nanoseconds lateness,
                               bool clockWaits) {
-    WakePlan plan{heap.top()->due, false};
+    WakePlan plan{heap.topDue(), false};
     Clock::time_point latestAllowed = Clock::time_point::max();
-    while (!heap.empty() && heap.top()->due <= latestAllowed) {
+    while (!heap.empty() && heap.topDue() <= latestAllowed) {
         TimerEvent* const event = heap.popTop();
         group.add(event);
         plan.at = event->due;
