@@ -86,6 +86,7 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
     event->period = period;
     event->resolution = resolution;
     event->due = start + period;
+    event->holdUs = holdUsOf(resolution, period);
 
     Lock lock(mutex_);
     if (stopping_ || !startThread()) return 0;
@@ -93,10 +94,11 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
     added->id = unusedId();
     added->serial = ++lastSerial_;
     try {
-        heap_.makeRoomFor(events_.size() + 1);
-        group_.makeRoomFor(events_.size() + 1);
-        if (batch_.capacity() < events_.size() + 1) batch_.reserve(2 * (events_.size() + 1));
-        if (leaving_.capacity() < events_.size() + 1) leaving_.reserve(2 * (events_.size() + 1));
+        const std::size_t events = events_.size() + 1;
+        heap_.makeRoomFor(events);
+        if (planStack_.capacity() < events) planStack_.reserve(2 * events);
+        if (spareBatch_.capacity() < events && batch_.capacity() < events) spareBatch_.reserve(2 * events);
+        if (leaving_.capacity() < events) leaving_.reserve(2 * events);
         events_.emplace(added->id, std::move(event));
     } catch (const std::bad_alloc&) {
         return 0;
@@ -120,11 +122,7 @@ bool EventScheduler::kill(UINT id) {
         EventState expected = EventState::live;
         // A one-shot event whose callback has started is gone, as if it had left.
         if (event->state.compare_exchange_strong(expected, EventState::killed)) {
-            if (event->inGroup) {
-                group_.remove(event);
-            } else if (event->periodic || event->inFlight == 0) {
-                heap_.remove(event);  // a periodic one in the batch is back in it already
-            }
+            if (event->periodic || event->inFlight == 0) heap_.remove(event);
             forget(*event);
             if (event->inFlight > 0) leaving_.push_back(std::move(found->second));
             events_.erase(found);
@@ -254,26 +252,17 @@ void EventScheduler::forget(const TimerEvent& event) {
     if (event.resolution == std::chrono::nanoseconds::zero()) --resolutionZeroEvents_;
 }
 
-TimerEvent* EventScheduler::nextTick() {
-    TimerEvent* const grouped = group_.next();
-    const bool heapFirst = !heap_.empty() && heap_.topDue() <= plan_.at &&
-                           (grouped == nullptr || DeadlineHeap::before(heap_.top(), grouped));
-    return heapFirst ? heap_.top() : grouped;
-}
-
-void EventScheduler::take(TimerEvent& event, Clock::time_point now) {
-    if (event.inGroup) {
-        group_.takeNext();
-    } else {
-        heap_.remove(&event);
-    }
+void EventScheduler::takeTop(Clock::time_point now) {
+    TimerEvent& event = *heap_.top();
     ++event.inFlight;
-    // A periodic event goes back into the heap for its next tick at once, so that a later
-    // tick of it that is due already follows in order; a one-shot event leaves once its
-    // callback has started (settle()).
+    // A periodic event moves on to its next tick at once, so that a later tick of it that
+    // is due already follows in order; a one-shot event leaves once its callback has
+    // started (settle()).
     if (event.periodic) {
         event.due = nextDue(event.due, event.period, now);
-        heap_.push(&event);
+        heap_.moveTop();
+    } else {
+        heap_.popTop();
     }
     batch_.push_back({&event, event.callback, event.user, event.id, event.due, {}, {}});
 }
@@ -322,11 +311,11 @@ void EventScheduler::settle() {
                 forget(event);
                 events_.erase(found);
             }
-        } else if (state == EventState::live && tick.ended != Clock::time_point{} && !event.inGroup) {
+        } else if (state == EventState::live && tick.ended != Clock::time_point{}) {
             // Its own callback overran its period: if another event's tick fell due
             // meanwhile, it gives up its own that did (CatchUp.h).
             heap_.remove(&event);
-            if (group_.next() != nullptr || (!heap_.empty() && heap_.topDue() <= tick.ended))
+            if (!heap_.empty() && heap_.topDue() <= tick.ended)
                 event.due = skipOwnOverrun(event.due, event.period, tick.started, tick.ended);
             heap_.push(&event);
         }
@@ -353,39 +342,36 @@ void EventScheduler::run() noexcept {
     Clock::time_point now = Clock::now();
     clockWaitBudget_.wokeAt(now);
     while (!stopping_) {
-        if (group_.next() == nullptr) {
-            group_.clear();
-            if (heap_.empty()) {
-                now = wait(now, nullptr, lock);
-                continue;
-            }
+        if (heap_.empty()) {
+            planned_ = false;
+            now = wait(now, nullptr, lock);
+            continue;
+        }
+        if (!planned_) {
             const std::chrono::nanoseconds lateness = wakeLateness_.recent();
-            plan_ = takeWakeGroup(heap_, group_, lateness, clockWaitBudget_.available() >= margin(lateness));
+            plan_ = planWakeUp(heap_, lateness, clockWaitBudget_.available() >= margin(lateness), planStack_);
+            planned_ = true;
         }
         if (now < plan_.at) {
-            // An event set meanwhile may be due before the group's last tick: plan again
-            // with it.
-            if (!heap_.empty() && heap_.topDue() <= plan_.at) {
-                group_.giveBack([this](TimerEvent* event) { heap_.push(event); });
-                continue;
-            }
             now = wait(now, &plan_, lock);
+            // Woken early (by a set() of an event due sooner, or before waiting on the
+            // clock): plan again. A wait that ended at its time keeps its plan, which a
+            // lateness sample from that wait might otherwise move later.
+            if (now < plan_.at) planned_ = false;
             continue;
         }
+        planned_ = false;
 
-        // Every tick due by the plan's time, in order: the group's, and those of the heap
-        // due before them. Room for them all was made as their events were set; a batch
-        // that fills it (a backlog of catch-up ticks) leaves the rest to the next.
+        // Every tick due by the plan's time, in order, from the top of the heap: those
+        // planned, and those of events set meanwhile or catching up. Room for them all
+        // was made as their events were set; a batch that fills it (a backlog of catch-up
+        // ticks) leaves the rest to the next.
+        if (spareBatch_.capacity() > batch_.capacity()) batch_.swap(spareBatch_);
         Clock::time_point earliestNext = Clock::time_point::max();
-        while (batch_.size() < batch_.capacity()) {
-            TimerEvent* const next = nextTick();
-            if (next == nullptr) break;
-            take(*next, now);
-            if (next->periodic) earliestNext = std::min(earliestNext, next->due);
-        }
-        if (batch_.empty()) {
-            group_.clear();
-            continue;
+        while (!heap_.empty() && heap_.topDue() <= plan_.at && batch_.size() < batch_.capacity()) {
+            const bool periodic = heap_.top()->periodic;
+            takeTop(now);
+            if (periodic) earliestNext = std::min(earliestNext, batch_.back().nextDue);
         }
         const bool timed = overran_ || batch_.size() <= kTimedBatch;
         now = deliver(now, timed, lock);

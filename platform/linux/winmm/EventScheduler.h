@@ -1,9 +1,8 @@
 // The timer service's events and the one thread that runs their callbacks.
 //
 // Invariants, kept under mutex_:
-// - every live event is in events_, and either in heap_ or in group_ (the ticks of the
-//   coming wake-up, planned as plan_), and nowhere else, but a one-shot event whose tick
-//   is in the batch being delivered, which is in neither;
+// - every live event is in events_ and in heap_, but a one-shot event whose tick is in
+//   the batch being delivered, which has left the heap;
 // - an event that has left events_ (killed, or a one-shot event that fired) while ticks
 //   of it are in the batch being delivered waits in leaving_ until the batch is over;
 // - resolutionZeroEvents_ counts the live events of resolution 0;
@@ -12,9 +11,10 @@
 //   waitingUntil_ is the earliest time, before every due time;
 // - a callback runs without the lock, so it may set and kill events itself.
 //
-// Delivery: at a wake-up the thread takes the lock once, takes every tick now due out of
-// the heap in order of due time into batch_, puts each periodic event back for its next
-// tick, and lets go; then it runs the batch's callbacks, reads the clock once and takes
+// Delivery: the thread plans its next wake-up (plan_, WakePlan.h) and sleeps until then;
+// on waking it takes the lock once, takes every tick due by the plan's time from the top
+// of the heap in order of due time into batch_, moving each periodic event to its next
+// due time in place, and lets go; then it runs the batch's callbacks, reads the clock once and takes
 // the lock again for the next plan. A kill meanwhile marks the event (its state) and
 // leaves its ticks in the batch, which the thread skips: before each callback it
 // publishes the event it is about to run (runningId_) and then reads the state, while a
@@ -39,7 +39,6 @@
 #include "TimerEvent.h"
 #include "WakeLateness.h"
 #include "WakePlan.h"
-#include "WakeGroup.h"
 #include "WakeSignal.h"
 
 #include <mmsystem.h>
@@ -101,11 +100,8 @@ private:
     // clock as it last read it. now: the clock as the caller last read it, before the
     // plan's time.
     Clock::time_point wait(Clock::time_point now, const WakePlan* plan, Lock& lock);
-    // The next tick due by the plan's time: the group's next, or a tick in the heap due
-    // before it (of an event set meanwhile, or catching up); nullptr when none is left.
-    TimerEvent* nextTick();
-    // Takes the next tick out into batch_, its event (if periodic) back into the heap.
-    void take(TimerEvent& event, Clock::time_point now);
+    // Takes the heap's first tick into batch_, its event (if periodic) on to its next.
+    void takeTop(Clock::time_point now);
     // Runs batch_'s callbacks without the lock, each timed if asked; returns the clock
     // after them. now: the clock before them.
     Clock::time_point deliver(Clock::time_point now, bool timed, Lock& lock);
@@ -123,9 +119,13 @@ private:
     std::unordered_map<UINT, std::unique_ptr<TimerEvent>> events_;
     std::vector<std::unique_ptr<TimerEvent>> leaving_;  // room for every live event
     DeadlineHeap heap_;
-    WakeGroup group_;  // with plan_, the service thread's alone to plan and deliver
-    WakePlan plan_{};
-    std::vector<Tick> batch_;  // room for every live event; the service thread's
+    WakePlan plan_{};       // the service thread's alone
+    bool planned_ = false;  // plan_ is that of the coming wake-up
+    std::vector<std::uint32_t> planStack_;  // room for every live event; the service thread's
+    std::vector<Tick> batch_;  // the service thread's, read without the lock while delivered
+    // Room for every live event, made by set() (which must not touch batch_), and swapped
+    // in before the next batch.
+    std::vector<Tick> spareBatch_;
     bool overran_ = false;     // the last batch ran past a due time of its own ticks
     pthread_t thread_{};  // the service thread, once threadStarted_
     std::atomic<bool> threadStarted_{false};
