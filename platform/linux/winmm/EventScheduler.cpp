@@ -119,12 +119,24 @@ bool EventScheduler::kill(UINT id) {
     bool killed = false;
     if (const auto found = events_.find(id); found != events_.end()) {
         TimerEvent* const event = found->second.get();
-        EventState expected = EventState::live;
-        // A one-shot event whose callback has started is gone, as if it had left.
-        if (event->state.compare_exchange_strong(expected, EventState::killed)) {
-            if (event->periodic || event->inFlight == 0) heap_.remove(event);
+        // Its ticks in the batch being delivered are skipped from now on; a one-shot
+        // event whose callback has started is gone, as if it had left.
+        bool inBatch = false;
+        bool fired = false;
+        if (batchInFlight_) {
+            for (Tick& tick : batch_) {
+                if (tick.event != event) continue;
+                inBatch = true;
+                TickState expected = TickState::live;
+                if (!tick.state.compare_exchange_strong(expected, TickState::killed))
+                    fired = fired || expected == TickState::fired;
+            }
+        }
+        if (!fired) {
+            // A one-shot event in the batch has left the heap; a periodic one is in it.
+            if (event->periodic || !inBatch) heap_.remove(event);
             forget(*event);
-            if (event->inFlight > 0) leaving_.push_back(std::move(found->second));
+            if (inBatch) leaving_.push_back(std::move(found->second));
             events_.erase(found);
             killed = true;
         }
@@ -134,11 +146,13 @@ bool EventScheduler::kill(UINT id) {
     // running callback of the identifier, even when its event is already gone (a
     // one-shot that fired, a periodic one that killed itself): no callback of it starts
     // again, so the one running is the last. On the service thread it is our caller.
-    if (id != 0 && runningId_.load() == id && !onServiceThread()) {
+    fence_.heavy();  // after the ticks' states, before reading runningId_
+    if (id != 0 && runningId_.load(std::memory_order_acquire) == id && !onServiceThread()) {
         killersWaiting_.fetch_add(1);
+        fence_.heavy();  // after killersWaiting_, before reading runningId_
         for (;;) {
             const std::uint32_t generation = finished_.generation();
-            if (runningId_.load() != id) break;
+            if (runningId_.load(std::memory_order_acquire) != id) break;
             lock.unlock();
             finished_.sleep(generation, std::nullopt);
             lock.lock();
@@ -152,9 +166,11 @@ std::size_t EventScheduler::liveEventCount() {
     const std::lock_guard lock(mutex_);
     // A one-shot event is gone once its callback has started, though it leaves events_
     // only after its batch.
-    return static_cast<std::size_t>(std::count_if(events_.begin(), events_.end(), [](const auto& each) {
-        return each.second->state.load(std::memory_order_relaxed) != EventState::fired;
-    }));
+    std::size_t fired = 0;
+    if (batchInFlight_) {
+        for (const Tick& tick : batch_) fired += !tick.periodic && tick.state.load() == TickState::fired;
+    }
+    return events_.size() - fired;
 }
 
 std::uint64_t EventScheduler::ticksDelivered() {
@@ -254,66 +270,72 @@ void EventScheduler::forget(const TimerEvent& event) {
 
 void EventScheduler::takeTop(Clock::time_point now) {
     TimerEvent& event = *heap_.top();
-    ++event.inFlight;
     // A periodic event moves on to its next tick at once, so that a later tick of it that
-    // is due already follows in order; a one-shot event leaves once its callback has
-    // started (settle()).
+    // is due already follows in order; a one-shot event leaves events_ once its callback
+    // has started (settle()).
     if (event.periodic) {
         event.due = nextDue(event.due, event.period, now);
         heap_.moveTop();
     } else {
         heap_.popTop();
     }
-    batch_.push_back({&event, event.callback, event.user, event.id, event.due, {}, {}});
+    batch_.emplace_back(event, event.due);
 }
 
-Clock::time_point EventScheduler::deliver(Clock::time_point now, bool timed, Lock& lock) {
+Clock::time_point EventScheduler::deliver(Clock::time_point now, bool timed, bool& overran, Lock& lock) {
+    overran = false;
+    batchInFlight_ = true;
     lock.unlock();
     callbackSlack_.forCallbacks();
     for (Tick& tick : batch_) {
         // Published before the state is read, as a kill changes the state before it
-        // reads this (see the top of EventScheduler.h).
-        runningId_.store(tick.id);
+        // reads this (see the top of EventScheduler.h). Released, so that a killer that
+        // reads any value here has what every callback before did behind it.
+        runningId_.store(tick.id, std::memory_order_release);
+        fence_.light();
         bool runs = !stopRequested_.load(std::memory_order_relaxed);
         if (runs) {
-            EventState expected = EventState::live;
-            runs = tick.event->periodic ? tick.event->state.load() == EventState::live
-                                        : tick.event->state.compare_exchange_strong(expected, EventState::fired);
+            TickState expected = TickState::live;
+            runs = tick.periodic ? tick.state.load(std::memory_order_relaxed) == TickState::live
+                                 : tick.state.compare_exchange_strong(expected, TickState::fired);
         }
         if (runs) {
             ticksDelivered_.store(ticksDelivered_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
             tick.callback(tick.id, 0, tick.user, 0, 0);
         }
-        runningId_.store(0);
-        if (killersWaiting_.load() > 0) finished_.notifyAll();
+        runningId_.store(0, std::memory_order_release);
+        fence_.light();
+        if (killersWaiting_.load(std::memory_order_relaxed) > 0) finished_.notifyAll();
         if (timed) {
+            // A due time of its own passed while its callback ran.
             const Clock::time_point ended = Clock::now();
-            if (runs && tick.event->periodic && ended >= tick.nextDue) {
+            if (runs && tick.periodic && now < tick.nextDue && tick.nextDue <= ended) {
                 tick.started = now;
                 tick.ended = ended;
+                overran = true;
             }
             now = ended;
         }
     }
     if (!timed) now = Clock::now();
     lock.lock();
+    batchInFlight_ = false;
     return now;
 }
 
 void EventScheduler::settle() {
     for (const Tick& tick : batch_) {
-        TimerEvent& event = *tick.event;
-        --event.inFlight;
-        const EventState state = event.state.load(std::memory_order_relaxed);
-        if (state == EventState::fired && event.inFlight == 0) {
+        const TickState state = tick.state.load(std::memory_order_relaxed);
+        if (!tick.periodic && state == TickState::fired) {
             // A one-shot event is gone once it has fired.
-            if (const auto found = events_.find(event.id); found != events_.end() && found->second.get() == &event) {
-                forget(event);
+            if (const auto found = events_.find(tick.id); found != events_.end() && found->second.get() == tick.event) {
+                forget(*tick.event);
                 events_.erase(found);
             }
-        } else if (state == EventState::live && tick.ended != Clock::time_point{}) {
+        } else if (state == TickState::live && tick.ended != Clock::time_point{}) {
             // Its own callback overran its period: if another event's tick fell due
             // meanwhile, it gives up its own that did (CatchUp.h).
+            TimerEvent& event = *tick.event;
             heap_.remove(&event);
             if (!heap_.empty() && heap_.topDue() <= tick.ended)
                 event.due = skipOwnOverrun(event.due, event.period, tick.started, tick.ended);
@@ -321,8 +343,7 @@ void EventScheduler::settle() {
         }
     }
     batch_.clear();
-    // Those killed meanwhile, once no tick of theirs is left to skip.
-    std::erase_if(leaving_, [](const std::unique_ptr<TimerEvent>& event) { return event->inFlight == 0; });
+    leaving_.clear();  // those killed meanwhile: no tick of theirs is left to skip
 }
 
 void EventScheduler::run() noexcept {
@@ -373,9 +394,12 @@ void EventScheduler::run() noexcept {
             takeTop(now);
             if (periodic) earliestNext = std::min(earliestNext, batch_.back().nextDue);
         }
+        // A batch that was not timed and ran past a due time of its own ticks may hold a
+        // callback that overran: the next one is timed, which finds out.
         const bool timed = overran_ || batch_.size() <= kTimedBatch;
-        now = deliver(now, timed, lock);
-        overran_ = now >= earliestNext;
+        bool overran = false;
+        now = deliver(now, timed, overran, lock);
+        overran_ = timed ? overran : now >= earliestNext;
         settle();
     }
 }

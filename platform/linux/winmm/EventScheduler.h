@@ -3,8 +3,9 @@
 // Invariants, kept under mutex_:
 // - every live event is in events_ and in heap_, but a one-shot event whose tick is in
 //   the batch being delivered, which has left the heap;
-// - an event that has left events_ (killed, or a one-shot event that fired) while ticks
-//   of it are in the batch being delivered waits in leaving_ until the batch is over;
+// - an event killed while ticks of it are in the batch being delivered (batchInFlight_)
+//   waits in leaving_ until the batch is over; a one-shot event that fired leaves events_
+//   after its batch;
 // - resolutionZeroEvents_ counts the live events of resolution 0;
 // - while the service thread sleeps or waits on the clock (or is about to), it does so
 //   until waitingUntil_, so a set() of an event due before then must wake it; otherwise
@@ -14,16 +15,17 @@
 // Delivery: the thread plans its next wake-up (plan_, WakePlan.h) and sleeps until then;
 // on waking it takes the lock once, takes every tick due by the plan's time from the top
 // of the heap in order of due time into batch_, moving each periodic event to its next
-// due time in place, and lets go; then it runs the batch's callbacks, reads the clock once and takes
-// the lock again for the next plan. A kill meanwhile marks the event (its state) and
-// leaves its ticks in the batch, which the thread skips: before each callback it
-// publishes the event it is about to run (runningId_) and then reads the state, while a
-// kill changes the state and then reads runningId_, both sequentially consistent, so
-// either the callback does not start or the kill sees it and waits for it to return.
+// due time in place, and lets go; then it runs the batch's callbacks, reads the clock
+// once and takes the lock again for the next plan. A kill meanwhile marks the event's
+// ticks in the batch (their state), which the thread then skips: before each callback it
+// publishes the event it is about to run (runningId_) and then reads the tick's state,
+// while a kill changes the state and then reads runningId_, with fences between
+// (AsymmetricFence.h), so either the callback does not start or the kill sees it and
+// waits for it to return; after the callback, runningId_ and killersWaiting_ alike.
 // The thread reads the clock after each callback of a small batch (a wake-up for a few
-// events costs far more than the reading), and of any batch after one that ran past a due
-// time of its own ticks: an event whose own callback overran its period then gives up
-// the ticks that fell due meanwhile (CatchUp.h), and the others keep theirs.
+// events costs far more than the reading), and of any batch after one that ran past a
+// due time of its own ticks: an event whose own callback overran its period then gives
+// up the ticks that fell due meanwhile (CatchUp.h), and the others keep theirs.
 //
 // fork(): no lock is taken around it, so the parent's ticks go on while it runs. The
 // child leaves its copy of the parent's scheduler alone (its lock may be held by a thread
@@ -32,6 +34,7 @@
 // a copy of a timer) names none of its own events.
 #pragma once
 
+#include "AsymmetricFence.h"
 #include "CallbackSlack.h"
 #include "ClockWaitBudget.h"
 #include "DeadlineHeap.h"
@@ -78,15 +81,35 @@ public:
 private:
     using Lock = std::unique_lock<PriorityInheritingMutex>;
 
+    // Whether a tick's callback may still start: what the service thread reads before the
+    // callback, without the lock, and a kill changes.
+    enum class TickState : std::uint8_t {
+        live,
+        killed,
+        fired,  // of a one-shot event, whose callback has started
+    };
+
     // A tick taken for delivery, with what its callback needs, so that running it reads
-    // the event only for its state.
+    // no event.
     struct Tick {
+        Tick(TimerEvent& taken, Clock::time_point next)
+            : event(&taken), callback(taken.callback), user(taken.user), id(taken.id), periodic(taken.periodic),
+              nextDue(next) {}
+        // For the vector, which copies only while empty.
+        Tick(const Tick& other)
+            : event(other.event), callback(other.callback), user(other.user), id(other.id),
+              periodic(other.periodic), nextDue(other.nextDue), started(other.started), ended(other.ended),
+              state(other.state.load()) {}
+        Tick& operator=(const Tick&) = delete;
+
         TimerEvent* event;
         LPTIMECALLBACK callback;
         DWORD_PTR user;
         UINT id;
+        bool periodic;
         Clock::time_point nextDue;  // of the event's next tick, as taken; periodic only
-        Clock::time_point started, ended;  // of its callback, where it overran its period
+        Clock::time_point started{}, ended{};  // of its callback, where it overran its period
+        std::atomic<TickState> state{TickState::live};
     };
 
     // Batches of at most so many ticks have each callback timed.
@@ -102,9 +125,9 @@ private:
     Clock::time_point wait(Clock::time_point now, const WakePlan* plan, Lock& lock);
     // Takes the heap's first tick into batch_, its event (if periodic) on to its next.
     void takeTop(Clock::time_point now);
-    // Runs batch_'s callbacks without the lock, each timed if asked; returns the clock
-    // after them. now: the clock before them.
-    Clock::time_point deliver(Clock::time_point now, bool timed, Lock& lock);
+    // Runs batch_'s callbacks without the lock, each timed if asked (overran: whether one
+    // overran its period); returns the clock after them. now: the clock before them.
+    Clock::time_point deliver(Clock::time_point now, bool timed, bool& overran, Lock& lock);
     // After a batch, under the lock: its events, and those that left meanwhile.
     void settle();
     void forget(const TimerEvent& event);  // as it leaves events_
@@ -114,6 +137,7 @@ private:
     UINT unusedId();      // under mutex_
 
     PriorityInheritingMutex mutex_;
+    AsymmetricFence fence_;
     WakeSignal wake_;      // the service thread: a new first due time, or stop
     WakeSignal finished_;  // killers: a callback returned
     std::unordered_map<UINT, std::unique_ptr<TimerEvent>> events_;
@@ -123,10 +147,11 @@ private:
     bool planned_ = false;  // plan_ is that of the coming wake-up
     std::vector<std::uint32_t> planStack_;  // room for every live event; the service thread's
     std::vector<Tick> batch_;  // the service thread's, read without the lock while delivered
+    bool batchInFlight_ = false;  // batch_ is being delivered
     // Room for every live event, made by set() (which must not touch batch_), and swapped
     // in before the next batch.
     std::vector<Tick> spareBatch_;
-    bool overran_ = false;     // the last batch ran past a due time of its own ticks
+    bool overran_ = false;     // the next batch is timed, after one that overran or may have
     pthread_t thread_{};  // the service thread, once threadStarted_
     std::atomic<bool> threadStarted_{false};
     std::once_flag joined_;

@@ -3,7 +3,6 @@
 
 #include <mmsystem.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -13,14 +12,6 @@ namespace platform::timer_service {
 
 using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC: never steps, never slews back
 static_assert(std::is_same_v<Clock::duration, std::chrono::nanoseconds>);
-
-// Whether an event's callback may still start: what the service thread reads before each
-// callback without the scheduler's lock, and a kill changes (EventScheduler.h).
-enum class EventState : std::uint8_t {
-    live,
-    killed,
-    fired,  // a one-shot event whose callback has started
-};
 
 struct TimerEvent {
     UINT id = 0;
@@ -36,9 +27,7 @@ struct TimerEvent {
     // half its period, whichever is less; negative for resolution 0, of magnitude what a
     // resolution-0 tick may be held for beyond the clock-wait budget (WakePlan.h).
     std::int32_t holdUs = 0;
-    std::atomic<EventState> state{EventState::live};
     std::uint32_t heapSlot = 0;  // kept by DeadlineHeap while the event is in it
-    unsigned inFlight = 0;  // its ticks in the batch that the service thread delivers
 };
 
 }  // namespace platform::timer_service

@@ -83,11 +83,11 @@ inline WakePlan planWakeUp(const DeadlineHeap& heap, std::chrono::nanoseconds la
     };
     const TimerEvent* const first = heap.top();
     Clock::time_point latestAllowed = allows(heap.topDue(), first->holdUs);
-    heap.forEachDueBy(latestAllowed, stack, [&](Clock::time_point due, std::int32_t holdUs, const TimerEvent*) {
+    heap.forEachDueBy(latestAllowed, stack, [&](Clock::time_point due, std::int32_t holdUs) {
         latestAllowed = std::min(latestAllowed, allows(due, holdUs));
     });
     WakePlan plan{heap.topDue(), false};
-    heap.forEachDueBy(latestAllowed, stack, [&](Clock::time_point due, std::int32_t holdUs, const TimerEvent*) {
+    heap.forEachDueBy(latestAllowed, stack, [&](Clock::time_point due, std::int32_t holdUs) {
         plan.at = std::max(plan.at, due);
         if (clockWaits && holdUs < 0) plan.onTheClock = true;
     });
