@@ -142,7 +142,7 @@ private:
     // likely as not, and mispredicted branches on it cost more than the rest of a tick.
     // Then, where another child is due at the very same time (seldom, so a branch that
     // is rightly predicted), by serial.
-    std::size_t leastChild(std::size_t first, std::size_t count) const {
+    [[gnu::always_inline]] std::size_t leastChild(std::size_t first, std::size_t count) const {
         if (first + kArity > count) {
             std::size_t least = first;
             for (std::size_t child = first + 1; child < count; ++child) {

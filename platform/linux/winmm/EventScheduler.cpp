@@ -96,7 +96,7 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
     try {
         const std::size_t events = events_.size() + 1;
         heap_.makeRoomFor(events);
-        if (planStack_.capacity() < events) planStack_.reserve(2 * events);
+        planRoom_.makeRoomFor(events);
         if (spareBatch_.capacity() < events && batch_.capacity() < events) spareBatch_.reserve(2 * events);
         if (leaving_.capacity() < events) leaving_.reserve(2 * events);
         events_.emplace(added->id, std::move(event));
@@ -142,20 +142,22 @@ bool EventScheduler::kill(UINT id) {
         }
     }
 
+    const bool onTheServiceThread = onServiceThread();
+    lock.unlock();
+
     // The caller may free what the callback uses as soon as we return, so wait for a
     // running callback of the identifier, even when its event is already gone (a
     // one-shot that fired, a periodic one that killed itself): no callback of it starts
     // again, so the one running is the last. On the service thread it is our caller.
+    // Without the lock, which the fences need not hold up.
     fence_.heavy();  // after the ticks' states, before reading runningId_
-    if (id != 0 && runningId_.load(std::memory_order_acquire) == id && !onServiceThread()) {
+    if (id != 0 && runningId_.load(std::memory_order_acquire) == id && !onTheServiceThread) {
         killersWaiting_.fetch_add(1);
         fence_.heavy();  // after killersWaiting_, before reading runningId_
         for (;;) {
             const std::uint32_t generation = finished_.generation();
             if (runningId_.load(std::memory_order_acquire) != id) break;
-            lock.unlock();
             finished_.sleep(generation, std::nullopt);
-            lock.lock();
         }
         killersWaiting_.fetch_sub(1);
     }
@@ -370,7 +372,7 @@ void EventScheduler::run() noexcept {
         }
         if (!planned_) {
             const std::chrono::nanoseconds lateness = wakeLateness_.recent();
-            plan_ = planWakeUp(heap_, lateness, clockWaitBudget_.available() >= margin(lateness), planStack_);
+            plan_ = planWakeUp(heap_, lateness, clockWaitBudget_.available() >= margin(lateness), planRoom_);
             planned_ = true;
         }
         if (now < plan_.at) {

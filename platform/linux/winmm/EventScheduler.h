@@ -113,7 +113,7 @@ private:
     };
 
     // Batches of at most so many ticks have each callback timed.
-    static constexpr std::size_t kTimedBatch = 64;
+    static constexpr std::size_t kTimedBatch = 4;
 
     EventScheduler() = default;
 
@@ -145,7 +145,7 @@ private:
     DeadlineHeap heap_;
     WakePlan plan_{};       // the service thread's alone
     bool planned_ = false;  // plan_ is that of the coming wake-up
-    std::vector<std::uint32_t> planStack_;  // room for every live event; the service thread's
+    PlanRoom planRoom_;     // for every live event; the service thread's
     std::vector<Tick> batch_;  // the service thread's, read without the lock while delivered
     bool batchInFlight_ = false;  // batch_ is being delivered
     // Room for every live event, made by set() (which must not touch batch_), and swapped

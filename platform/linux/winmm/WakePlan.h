@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace platform::timer_service {
@@ -65,10 +66,20 @@ struct WakePlan {
     bool onTheClock = false;  // a resolution-0 tick ends the group: wait out the margin
 };
 
+// Room for planning, made as events are set, so that a plan never allocates.
+struct PlanRoom {
+    std::vector<std::uint32_t> stack;  // the heap's walk
+    std::vector<std::pair<Clock::time_point, std::int32_t>> seen;  // due time, holdUs
+
+    void makeRoomFor(std::size_t events) {
+        if (stack.capacity() < events) stack.reserve(2 * events);
+        if (seen.capacity() < events) seen.reserve(2 * events);
+    }
+};
+
 // The next wake-up, for the group that starts with the heap's first event (which must be
 // there): the ticks due by plan.at, which stay in the heap until they are delivered.
 // clockWaits: whether the budget can pay for a resolution-0 tick's wait on the clock.
-// stack: room for the heap's walk, as many as it holds.
 //
 // Taken in order of due time, the group's ticks would be those due by the latest time
 // that every tick taken so far allows (due time plus allowance; for a resolution-0 tick
@@ -77,20 +88,22 @@ struct WakePlan {
 // beyond it is due later than it, and so allows later too), so one walk over the ticks
 // due by then finds it, and the wake-up is at the latest due time among those due by it.
 inline WakePlan planWakeUp(const DeadlineHeap& heap, std::chrono::nanoseconds lateness, bool clockWaits,
-                           std::vector<std::uint32_t>& stack) {
+                           PlanRoom& room) {
     const auto allows = [&](Clock::time_point due, std::int32_t holdUs) {
         return clockWaits && holdUs < 0 ? due : due + allowanceOf(holdUs, lateness);
     };
-    const TimerEvent* const first = heap.top();
-    Clock::time_point latestAllowed = allows(heap.topDue(), first->holdUs);
-    heap.forEachDueBy(latestAllowed, stack, [&](Clock::time_point due, std::int32_t holdUs) {
+    Clock::time_point latestAllowed = allows(heap.topDue(), heap.top()->holdUs);
+    room.seen.clear();
+    heap.forEachDueBy(latestAllowed, room.stack, [&](Clock::time_point due, std::int32_t holdUs) {
+        room.seen.emplace_back(due, holdUs);
         latestAllowed = std::min(latestAllowed, allows(due, holdUs));
     });
     WakePlan plan{heap.topDue(), false};
-    heap.forEachDueBy(latestAllowed, stack, [&](Clock::time_point due, std::int32_t holdUs) {
+    for (const auto& [due, holdUs] : room.seen) {
+        if (due > latestAllowed) continue;
         plan.at = std::max(plan.at, due);
-        if (clockWaits && holdUs < 0) plan.onTheClock = true;
-    });
+        plan.onTheClock = plan.onTheClock || (clockWaits && holdUs < 0);
+    }
     return plan;
 }
 
