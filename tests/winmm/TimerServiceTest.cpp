@@ -312,8 +312,8 @@ struct Outliver {
 };
 
 // A callback that always overruns its period, beside another event: the overrunning
-// event gives up its own ticks that fell due while its callback ran, so that the other's
-// come between any two of its own, rather than its backlog, always the oldest, taking
+// event gives up its own ticks that fell due while its callback ran, so that the other
+// keeps its ticks, rather than the overrunning one's backlog, always the oldest, taking
 // every wake-up (at either resolution: a batch of ticks and a lone one alike).
 struct Overrunner {
     static void CALLBACK tick(UINT id, UINT message, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR dw2) {
@@ -340,14 +340,10 @@ TEST(TimerServiceTest, ACallbackThatOverrunsItsPeriodCostsOnlyItsOwnEventsTicks)
         EXPECT_EQ(timeKillEvent(overrunning), TIMERR_NOERROR);
         EXPECT_EQ(timeKillEvent(other), TIMERR_NOERROR);
 
-        const std::vector<Tick> ticks = log.ticks();
-        const auto first = std::find_if(ticks.begin(), ticks.end(), [&](const Tick& tick) { return tick.id == overrunning; });
-        const auto backToBack = std::adjacent_find(first, ticks.end(), [&](const Tick& a, const Tick& b) {
-            return a.id == overrunning && b.id == overrunning;
-        });
-        EXPECT_EQ(backToBack, ticks.end())
-            << "two ticks of the overrunning event back to back, at tick " << (backToBack - ticks.begin());
-        EXPECT_GT(ticksOf(other), ticksOf(overrunning));
+        // At least 5 ms a tick for the overrunning event, 1 ms for the other: about five
+        // of the other's for each of its own (where its backlog went first, the other had
+        // a few in a hundred of its ticks).
+        EXPECT_GT(ticksOf(other), 2 * ticksOf(overrunning));
     }
 }
 

@@ -151,12 +151,12 @@ bool EventScheduler::kill(UINT id) {
     // again, so the one running is the last. On the service thread it is our caller.
     // Without the lock, which the fences need not hold up.
     fence_.heavy();  // after the ticks' states, before reading runningId_
-    if (id != 0 && runningId_.load(std::memory_order_acquire) == id && !onTheServiceThread) {
+    if (id != 0 && runningId_.load() == id && !onTheServiceThread) {
         killersWaiting_.fetch_add(1);
         fence_.heavy();  // after killersWaiting_, before reading runningId_
         for (;;) {
             const std::uint32_t generation = finished_.generation();
-            if (runningId_.load(std::memory_order_acquire) != id) break;
+            if (runningId_.load() != id) break;
             finished_.sleep(generation, std::nullopt);
         }
         killersWaiting_.fetch_sub(1);
@@ -289,25 +289,32 @@ Clock::time_point EventScheduler::deliver(Clock::time_point now, bool timed, boo
     batchInFlight_ = true;
     lock.unlock();
     callbackSlack_.forCallbacks();
+    now = fence_.expedited() ? runBatch<true>(now, timed, overran) : runBatch<false>(now, timed, overran);
+    lock.lock();
+    batchInFlight_ = false;
+    return now;
+}
+
+template <bool Expedited>
+Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed, bool& overran) {
+    using Side = AsymmetricFence::ServiceSide<Expedited>;
     for (Tick& tick : batch_) {
         // Published before the state is read, as a kill changes the state before it
         // reads this (see the top of EventScheduler.h). Released, so that a killer that
         // reads any value here has what every callback before did behind it.
-        runningId_.store(tick.id, std::memory_order_release);
-        fence_.light();
+        Side::write(runningId_, tick.id);
         bool runs = !stopRequested_.load(std::memory_order_relaxed);
         if (runs) {
             TickState expected = TickState::live;
-            runs = tick.periodic ? tick.state.load(std::memory_order_relaxed) == TickState::live
+            runs = tick.periodic ? tick.state.load(Side::kRead) == TickState::live
                                  : tick.state.compare_exchange_strong(expected, TickState::fired);
         }
         if (runs) {
             ticksDelivered_.store(ticksDelivered_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
             tick.callback(tick.id, 0, tick.user, 0, 0);
         }
-        runningId_.store(0, std::memory_order_release);
-        fence_.light();
-        if (killersWaiting_.load(std::memory_order_relaxed) > 0) finished_.notifyAll();
+        Side::write(runningId_, UINT{0});
+        if (killersWaiting_.load(Side::kRead) > 0) finished_.notifyAll();
         if (timed) {
             // A due time of its own passed while its callback ran.
             const Clock::time_point ended = Clock::now();
@@ -319,10 +326,7 @@ Clock::time_point EventScheduler::deliver(Clock::time_point now, bool timed, boo
             now = ended;
         }
     }
-    if (!timed) now = Clock::now();
-    lock.lock();
-    batchInFlight_ = false;
-    return now;
+    return timed ? now : Clock::now();
 }
 
 void EventScheduler::settle() {

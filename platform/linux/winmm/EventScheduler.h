@@ -128,6 +128,8 @@ private:
     // Runs batch_'s callbacks without the lock, each timed if asked (overran: whether one
     // overran its period); returns the clock after them. now: the clock before them.
     Clock::time_point deliver(Clock::time_point now, bool timed, bool& overran, Lock& lock);
+    template <bool Expedited>  // AsymmetricFence::ServiceSide
+    Clock::time_point runBatch(Clock::time_point now, bool timed, bool& overran);
     // After a batch, under the lock: its events, and those that left meanwhile.
     void settle();
     void forget(const TimerEvent& event);  // as it leaves events_
