@@ -142,7 +142,9 @@ bool EventScheduler::kill(UINT id) {
         }
     }
 
-    const bool onTheServiceThread = onServiceThread();
+    // Callbacks run only while a batch is delivered: with none, nothing of this event
+    // runs, and no later batch holds it.
+    const bool mayRun = batchInFlight_ && id != 0 && !onServiceThread();
     lock.unlock();
 
     // The caller may free what the callback uses as soon as we return, so wait for a
@@ -150,8 +152,9 @@ bool EventScheduler::kill(UINT id) {
     // one-shot that fired, a periodic one that killed itself): no callback of it starts
     // again, so the one running is the last. On the service thread it is our caller.
     // Without the lock, which the fences need not hold up.
+    if (!mayRun) return killed;
     fence_.heavy();  // after the ticks' states, before reading runningId_
-    if (id != 0 && runningId_.load() == id && !onTheServiceThread) {
+    if (runningId_.load() == id) {
         killersWaiting_.fetch_add(1);
         fence_.heavy();  // after killersWaiting_, before reading runningId_
         for (;;) {
