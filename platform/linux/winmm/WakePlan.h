@@ -9,11 +9,11 @@
 // time for as long as each is due by the time that every tick taken allows: its due time
 // plus its resolution, but never more than half its period (for a one-shot event, its
 // delay), less the lateness. The thread wakes once, at the due time of the last tick
-// taken, and delivers them all in order. Half a period less the
-// lateness leaves the other half for a wake-up later than usual and for delivering the
-// group, so that the event's next tick is not due yet when this one comes: its ticks do
-// not bunch. A tick whose allowance the lateness uses up allows nothing; a resolution-0
-// tick taken ends the group, whose wake-up is then its own.
+// taken, and delivers them all in order. Half a period less the lateness leaves the
+// other half for a wake-up later than usual and for delivering the group, so that the
+// event's next tick is not due yet when this one comes: its ticks do not bunch. A tick
+// whose allowance the lateness uses up allows nothing; a resolution-0 tick taken ends
+// the group, whose wake-up is then its own.
 #pragma once
 
 #include "ClockWaitBudget.h"
