@@ -45,14 +45,13 @@ public:
         event.serial = events_.size();
         event.holdUs = holdUsOf(resolution, period);
         heap_.makeRoomFor(events_.size());
-        room_.makeRoomFor(events_.size());
         heap_.push(&event);
         return event;
     }
     DeadlineHeap& heap() { return heap_; }
 
     WakePlan plan(std::chrono::nanoseconds lateness, bool clockWaits) {
-        return planWakeUp(heap_, lateness, clockWaits, room_);
+        return planWakeUp(heap_, lateness, clockWaits, stack_);
     }
 
     // The ticks due by the plan's time, taken from the heap in the order it gives them.
@@ -65,7 +64,7 @@ public:
 private:
     std::deque<TimerEvent> events_;  // stable addresses
     DeadlineHeap heap_;
-    platform::timer_service::PlanRoom room_;
+    std::vector<std::uint32_t> stack_;
 };
 
 bool inOrder(const TimerEvent* a, const TimerEvent* b) {

@@ -96,7 +96,8 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
     try {
         const std::size_t events = events_.size() + 1;
         heap_.makeRoomFor(events);
-        planRoom_.makeRoomFor(events);
+        if (planStack_.capacity() < events) planStack_.reserve(2 * events);
+        if (overruns_.capacity() < events) overruns_.reserve(2 * events);
         if (spareBatch_.capacity() < events && batch_.capacity() < events) spareBatch_.reserve(2 * events);
         if (leaving_.capacity() < events) leaving_.reserve(2 * events);
         events_.emplace(added->id, std::move(event));
@@ -287,19 +288,18 @@ void EventScheduler::takeTop(Clock::time_point now) {
     batch_.emplace_back(event, event.due);
 }
 
-Clock::time_point EventScheduler::deliver(Clock::time_point now, bool timed, bool& overran, Lock& lock) {
-    overran = false;
+Clock::time_point EventScheduler::deliver(Clock::time_point now, bool timed, Lock& lock) {
     batchInFlight_ = true;
     lock.unlock();
     callbackSlack_.forCallbacks();
-    now = fence_.expedited() ? runBatch<true>(now, timed, overran) : runBatch<false>(now, timed, overran);
+    now = fence_.expedited() ? runBatch<true>(now, timed) : runBatch<false>(now, timed);
     lock.lock();
     batchInFlight_ = false;
     return now;
 }
 
 template <bool Expedited>
-Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed, bool& overran) {
+Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed) {
     using Side = AsymmetricFence::ServiceSide<Expedited>;
     for (Tick& tick : batch_) {
         // Published before the state is read, as a kill changes the state before it
@@ -321,11 +321,8 @@ Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed, bo
         if (timed) {
             // A due time of its own passed while its callback ran.
             const Clock::time_point ended = Clock::now();
-            if (runs && tick.periodic && now < tick.nextDue && tick.nextDue <= ended) {
-                tick.started = now;
-                tick.ended = ended;
-                overran = true;
-            }
+            if (runs && tick.periodic && now < tick.nextDue && tick.nextDue <= ended)
+                overruns_.push_back({&tick, now, ended});
             now = ended;
         }
     }
@@ -334,24 +331,25 @@ Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed, bo
 
 void EventScheduler::settle() {
     for (const Tick& tick : batch_) {
-        const TickState state = tick.state.load(std::memory_order_relaxed);
-        if (!tick.periodic && state == TickState::fired) {
-            // A one-shot event is gone once it has fired.
-            if (const auto found = events_.find(tick.id); found != events_.end() && found->second.get() == tick.event) {
-                forget(*tick.event);
-                events_.erase(found);
-            }
-        } else if (state == TickState::live && tick.ended != Clock::time_point{}) {
-            // Its own callback overran its period: if another event's tick fell due
-            // meanwhile, it gives up its own that did (CatchUp.h).
-            TimerEvent& event = *tick.event;
-            heap_.remove(&event);
-            if (!heap_.empty() && heap_.topDue() <= tick.ended)
-                event.due = skipOwnOverrun(event.due, event.period, tick.started, tick.ended);
-            heap_.push(&event);
+        // A one-shot event is gone once it has fired.
+        if (tick.periodic || tick.state.load(std::memory_order_relaxed) != TickState::fired) continue;
+        if (const auto found = events_.find(tick.id); found != events_.end() && found->second.get() == tick.event) {
+            forget(*tick.event);
+            events_.erase(found);
         }
     }
+    for (const Overrun& overrun : overruns_) {
+        // Its own callback overran its period: if another event's tick fell due
+        // meanwhile, it gives up its own that did (CatchUp.h).
+        if (overrun.tick->state.load(std::memory_order_relaxed) != TickState::live) continue;
+        TimerEvent& event = *overrun.tick->event;
+        heap_.remove(&event);
+        if (!heap_.empty() && heap_.topDue() <= overrun.ended)
+            event.due = skipOwnOverrun(event.due, event.period, overrun.started, overrun.ended);
+        heap_.push(&event);
+    }
     batch_.clear();
+    overruns_.clear();
     leaving_.clear();  // those killed meanwhile: no tick of theirs is left to skip
 }
 
@@ -379,7 +377,7 @@ void EventScheduler::run() noexcept {
         }
         if (!planned_) {
             const std::chrono::nanoseconds lateness = wakeLateness_.recent();
-            plan_ = planWakeUp(heap_, lateness, clockWaitBudget_.available() >= margin(lateness), planRoom_);
+            plan_ = planWakeUp(heap_, lateness, clockWaitBudget_.available() >= margin(lateness), planStack_);
             planned_ = true;
         }
         if (now < plan_.at) {
@@ -406,9 +404,8 @@ void EventScheduler::run() noexcept {
         // A batch that was not timed and ran past a due time of its own ticks may hold a
         // callback that overran: the next one is timed, which finds out.
         const bool timed = overran_ || batch_.size() <= kTimedBatch;
-        bool overran = false;
-        now = deliver(now, timed, overran, lock);
-        overran_ = timed ? overran : now >= earliestNext;
+        now = deliver(now, timed, lock);
+        overran_ = timed ? !overruns_.empty() : now >= earliestNext;
         settle();
     }
 }

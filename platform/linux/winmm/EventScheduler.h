@@ -98,8 +98,7 @@ private:
         // For the vector, which copies only while empty.
         Tick(const Tick& other)
             : event(other.event), callback(other.callback), user(other.user), id(other.id),
-              periodic(other.periodic), nextDue(other.nextDue), started(other.started), ended(other.ended),
-              state(other.state.load()) {}
+              periodic(other.periodic), state(other.state.load()), nextDue(other.nextDue) {}
         Tick& operator=(const Tick&) = delete;
 
         TimerEvent* event;
@@ -107,9 +106,14 @@ private:
         DWORD_PTR user;
         UINT id;
         bool periodic;
-        Clock::time_point nextDue;  // of the event's next tick, as taken; periodic only
-        Clock::time_point started{}, ended{};  // of its callback, where it overran its period
         std::atomic<TickState> state{TickState::live};
+        Clock::time_point nextDue;  // of the event's next tick, as taken; periodic only
+    };
+
+    // A callback in a timed batch that overran its period: when it started and returned.
+    struct Overrun {
+        const Tick* tick;
+        Clock::time_point started, ended;
     };
 
     // Batches of at most so many ticks have each callback timed.
@@ -125,11 +129,11 @@ private:
     Clock::time_point wait(Clock::time_point now, const WakePlan* plan, Lock& lock);
     // Takes the heap's first tick into batch_, its event (if periodic) on to its next.
     void takeTop(Clock::time_point now);
-    // Runs batch_'s callbacks without the lock, each timed if asked (overran: whether one
-    // overran its period); returns the clock after them. now: the clock before them.
-    Clock::time_point deliver(Clock::time_point now, bool timed, bool& overran, Lock& lock);
+    // Runs batch_'s callbacks without the lock, each timed if asked (into overruns_);
+    // returns the clock after them. now: the clock before them.
+    Clock::time_point deliver(Clock::time_point now, bool timed, Lock& lock);
     template <bool Expedited>  // AsymmetricFence::ServiceSide
-    Clock::time_point runBatch(Clock::time_point now, bool timed, bool& overran);
+    Clock::time_point runBatch(Clock::time_point now, bool timed);
     // After a batch, under the lock: its events, and those that left meanwhile.
     void settle();
     void forget(const TimerEvent& event);  // as it leaves events_
@@ -147,9 +151,10 @@ private:
     DeadlineHeap heap_;
     WakePlan plan_{};       // the service thread's alone
     bool planned_ = false;  // plan_ is that of the coming wake-up
-    PlanRoom planRoom_;     // for every live event; the service thread's
+    std::vector<std::uint32_t> planStack_;  // room for every live event; the service thread's
     std::vector<Tick> batch_;  // the service thread's, read without the lock while delivered
     bool batchInFlight_ = false;  // batch_ is being delivered
+    std::vector<Overrun> overruns_;  // of the batch; room for every live event
     // Room for every live event, made by set() (which must not touch batch_), and swapped
     // in before the next batch.
     std::vector<Tick> spareBatch_;

@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace platform::timer_service {
@@ -66,44 +65,37 @@ struct WakePlan {
     bool onTheClock = false;  // a resolution-0 tick ends the group: wait out the margin
 };
 
-// Room for planning, made as events are set, so that a plan never allocates.
-struct PlanRoom {
-    std::vector<std::uint32_t> stack;  // the heap's walk
-    std::vector<std::pair<Clock::time_point, std::int32_t>> seen;  // due time, holdUs
-
-    void makeRoomFor(std::size_t events) {
-        if (stack.capacity() < events) stack.reserve(2 * events);
-        if (seen.capacity() < events) seen.reserve(2 * events);
-    }
-};
-
 // The next wake-up, for the group that starts with the heap's first event (which must be
 // there): the ticks due by plan.at, which stay in the heap until they are delivered.
 // clockWaits: whether the budget can pay for a resolution-0 tick's wait on the clock.
+// stack: room for the heap's walk, as many as the heap holds.
 //
 // Taken in order of due time, the group's ticks would be those due by the latest time
 // that every tick taken so far allows (due time plus allowance; for a resolution-0 tick
 // waited for on the clock, its due time). The heap is not in order, but that time is the
 // least due time plus allowance among every tick due by the first tick's own (any tick
 // beyond it is due later than it, and so allows later too), so one walk over the ticks
-// due by then finds it, and the wake-up is at the latest due time among those due by it.
+// due by then finds it, and the wake-up is at the latest due time among those due by it:
+// where every tick walked over is, as when they all allow alike, that walk's; else a
+// second walk's.
 inline WakePlan planWakeUp(const DeadlineHeap& heap, std::chrono::nanoseconds lateness, bool clockWaits,
-                           PlanRoom& room) {
+                           std::vector<std::uint32_t>& stack) {
     const auto allows = [&](Clock::time_point due, std::int32_t holdUs) {
         return clockWaits && holdUs < 0 ? due : due + allowanceOf(holdUs, lateness);
     };
-    Clock::time_point latestAllowed = allows(heap.topDue(), heap.top()->holdUs);
-    room.seen.clear();
-    heap.forEachDueBy(latestAllowed, room.stack, [&](Clock::time_point due, std::int32_t holdUs) {
-        room.seen.emplace_back(due, holdUs);
-        latestAllowed = std::min(latestAllowed, allows(due, holdUs));
-    });
     WakePlan plan{heap.topDue(), false};
-    for (const auto& [due, holdUs] : room.seen) {
-        if (due > latestAllowed) continue;
+    Clock::time_point latestAllowed = allows(heap.topDue(), heap.top()->holdUs);
+    heap.forEachDueBy(latestAllowed, stack, [&](Clock::time_point due, std::int32_t holdUs) {
+        latestAllowed = std::min(latestAllowed, allows(due, holdUs));
         plan.at = std::max(plan.at, due);
         plan.onTheClock = plan.onTheClock || (clockWaits && holdUs < 0);
-    }
+    });
+    if (plan.at <= latestAllowed) return plan;
+    plan = {heap.topDue(), false};
+    heap.forEachDueBy(latestAllowed, stack, [&](Clock::time_point due, std::int32_t holdUs) {
+        plan.at = std::max(plan.at, due);
+        plan.onTheClock = plan.onTheClock || (clockWaits && holdUs < 0);
+    });
     return plan;
 }
 
