@@ -115,7 +115,7 @@ struct SectionCheck {
 
 SectionCheck checkOf(const std::string& section) {
     const std::string ticks = std::to_string(kTicks);
-    if (section == "scale") return {{"--ticks", ticks}, {"## Scale", "\n| 10000 | "}};
+    if (section == "scale") return {{"--ticks", "100"}, {"## Scale", "\n| 10000 | 1 | service | ", "\n| 10000 | 1 | bare heap | "}};
     if (section == "kill") return {{"--ticks", ticks}, {"## Kill", "timeKillEvent of an idle event, "}};
     // Linux: the window's counter equals the ticks that the service delivered. Windows:
     // the section ran the program and read its counter; whether that lies within the
@@ -130,6 +130,12 @@ SectionCheck checkOf(const std::string& section) {
             }
         }
         check.texts.push_back("\n| 250 | service, resolution 0 | ");
+        // Its two attacks on the service.
+        for (const char* text : {"### Churn and hogs on one CPU", "\n| kernel | ", "\n| service, resolution 0 | ",
+                                 "### A callback that overruns its period", "\n| 1 ms beside | ",
+                                 "\n| 2 ms overrunning | "}) {
+            check.texts.push_back(text);
+        }
         return check;
     }
     return {};

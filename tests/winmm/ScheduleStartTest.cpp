@@ -12,15 +12,15 @@ namespace {
 
 TEST(ScheduleStartTest, AnEventsScheduleStartsWhenTheCallStarts) {
     TickLog log;
-    // Due 200 ms after its call.
-    const UINT later = timeSetEvent(200, 0, &TickLog::record, log.user(), TIME_ONESHOT);
+    // Due 450 ms after its call.
+    const UINT later = timeSetEvent(450, 0, &TickLog::record, log.user(), TIME_ONESHOT);
     ASSERT_NE(later, 0u);
 
-    // Called just after (well within 150 ms), due 50 ms after its call starts, and the
-    // call takes 200 ms: so due first. Counted from anywhere after the slow part, it
-    // would be due last.
-    slowNextAllocation(200ms);
-    const UINT sooner = timeSetEvent(50, 0, &TickLog::record, log.user(), TIME_ONESHOT);
+    // Called just after (well within 50 ms), due 100 ms after its call starts, and the
+    // call takes 400 ms: so due first, and set before the other is due. Counted from
+    // anywhere after the slow part, it would be due last.
+    slowNextAllocation(400ms);
+    const UINT sooner = timeSetEvent(100, 0, &TickLog::record, log.user(), TIME_ONESHOT);
     slowNextAllocation(0ms);
     ASSERT_NE(sooner, 0u);
 

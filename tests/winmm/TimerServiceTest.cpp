@@ -311,6 +311,42 @@ struct Outliver {
     int* payload = new int(0);
 };
 
+// A callback that always overruns its period, beside another event: the overrunning
+// event gives up its own ticks that fell due while its callback ran, so that the other
+// keeps its ticks, rather than the overrunning one's backlog, always the oldest, taking
+// every wake-up (at either resolution: a batch of ticks and a lone one alike).
+struct Overrunner {
+    static void CALLBACK tick(UINT id, UINT message, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR dw2) {
+        TickLog::record(id, message, user, dw1, dw2);
+        std::this_thread::sleep_for(5ms);
+    }
+};
+
+TEST(TimerServiceTest, ACallbackThatOverrunsItsPeriodCostsOnlyItsOwnEventsTicks) {
+    for (const UINT resolution : {0u, 1u}) {
+        SCOPED_TRACE(resolution);
+        TickLog log;
+        const UINT other = timeSetEvent(1, resolution, &TickLog::record, log.user(), TIME_PERIODIC);
+        const KillAtExit killOther(other);
+        const UINT overrunning = timeSetEvent(2, resolution, &Overrunner::tick, log.user(), TIME_PERIODIC);
+        const KillAtExit killOverrunning(overrunning);
+        ASSERT_NE(other, 0u);
+        ASSERT_NE(overrunning, 0u);
+        const auto ticksOf = [&](UINT id) {
+            const std::vector<Tick> ticks = log.ticks();
+            return std::count_if(ticks.begin(), ticks.end(), [&](const Tick& tick) { return tick.id == id; });
+        };
+        ASSERT_TRUE(waitUntil([&] { return ticksOf(overrunning) >= 120; }));
+        EXPECT_EQ(timeKillEvent(overrunning), TIMERR_NOERROR);
+        EXPECT_EQ(timeKillEvent(other), TIMERR_NOERROR);
+
+        // At least 5 ms a tick for the overrunning event, 1 ms for the other: about five
+        // of the other's for each of its own (where its backlog went first, the other had
+        // a few in a hundred of its ticks).
+        EXPECT_GT(ticksOf(other), 2 * ticksOf(overrunning));
+    }
+}
+
 TEST(TimerServiceTest, KillWaitsForARunningCallbackBeforeReturning) {
     auto outliver = std::make_unique<Outliver>();
     const UINT id = timeSetEvent(1, 0, &Outliver::tick, reinterpret_cast<DWORD_PTR>(outliver.get()),

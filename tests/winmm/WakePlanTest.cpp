@@ -1,9 +1,8 @@
 // Which ticks share a wake-up, and when it comes: the heap that gives the ticks in order
-// of due time, the group taken out of it for one wake-up, the estimate of recent
-// lateness that the plan takes, and the budget that bounds waiting on the clock.
+// of due time, the plan of one wake-up made from it, the estimate of recent lateness that
+// the plan takes, and the budget that bounds waiting on the clock.
 #include "ClockWaitBudget.h"
 #include "DeadlineHeap.h"
-#include "WakeGroup.h"
 #include "WakeLateness.h"
 #include "WakePlan.h"
 
@@ -25,9 +24,9 @@ using platform::timer_service::DeadlineHeap;
 using platform::timer_service::kLeastMargin;
 using platform::timer_service::kMostMargin;
 using platform::timer_service::margin;
-using platform::timer_service::takeWakeGroup;
+using platform::timer_service::holdUsOf;
+using platform::timer_service::planWakeUp;
 using platform::timer_service::TimerEvent;
-using platform::timer_service::WakeGroup;
 using platform::timer_service::WakeLateness;
 using platform::timer_service::WakePlan;
 
@@ -44,36 +43,35 @@ public:
         event.period = period;
         event.periodic = periodic;
         event.serial = events_.size();
+        event.holdUs = holdUsOf(resolution, period);
         heap_.makeRoomFor(events_.size());
-        group_.makeRoomFor(events_.size());
         heap_.push(&event);
         return event;
     }
     DeadlineHeap& heap() { return heap_; }
-    WakeGroup& group() { return group_; }
 
-    // The group's ticks in the order it gives them.
-    std::vector<const TimerEvent*> delivered() {
+    WakePlan plan(std::chrono::nanoseconds lateness, bool clockWaits) {
+        return planWakeUp(heap_, lateness, clockWaits, stack_);
+    }
+
+    // The ticks due by the plan's time, taken from the heap in the order it gives them.
+    std::vector<const TimerEvent*> delivered(const WakePlan& plan) {
         std::vector<const TimerEvent*> ticks;
-        while (TimerEvent* const next = group_.next()) {
-            ticks.push_back(next);
-            group_.takeNext();
-        }
-        group_.clear();
+        while (!heap_.empty() && heap_.topDue() <= plan.at) ticks.push_back(heap_.popTop());
         return ticks;
     }
 
 private:
     std::deque<TimerEvent> events_;  // stable addresses
     DeadlineHeap heap_;
-    WakeGroup group_;
+    std::vector<std::uint32_t> stack_;
 };
 
 bool inOrder(const TimerEvent* a, const TimerEvent* b) {
     return a->due < b->due || (a->due == b->due && a->serial < b->serial);
 }
 
-TEST(DeadlineHeapTest, GivesEventsInOrderOfDueTimeWhateverIsRemovedOnTheWay) {
+TEST(DeadlineHeapTest, GivesEventsInOrderOfDueTimeWhateverIsRemovedOrMovedOnTheWay) {
     std::vector<int> dues(200);
     for (int i = 0; i < 200; ++i) dues[static_cast<std::size_t>(i)] = i / 2;  // ties too
     std::shuffle(dues.begin(), dues.end(), std::mt19937(7));
@@ -83,35 +81,23 @@ TEST(DeadlineHeapTest, GivesEventsInOrderOfDueTimeWhateverIsRemovedOnTheWay) {
     // Every third one removed, from wherever it stands.
     for (std::size_t i = 0; i < added.size(); i += 3) events.heap().remove(added[i]);
 
+    // Those due in the first 30 us move on once, as a tick's event does, to 100 us later.
     std::vector<const TimerEvent*> seen;
-    while (!events.heap().empty()) seen.push_back(events.heap().popTop());
+    while (!events.heap().empty()) {
+        TimerEvent* const top = events.heap().top();
+        if (top->due < kT + 30us) {
+            top->due += 100us;
+            events.heap().moveTop();
+        } else {
+            seen.push_back(events.heap().popTop());
+        }
+    }
     ASSERT_EQ(seen.size(), added.size() - (added.size() + 2) / 3);
     for (std::size_t i = 1; i < seen.size(); ++i) {
         SCOPED_TRACE(i);
         // Equal due times in the order set, as the scheduler runs them.
         EXPECT_TRUE(inOrder(seen[i - 1], seen[i]));
     }
-}
-
-TEST(WakeGroupTest, GivesItsTicksInOrderSkippingKilledOnesAndGivesBackTheRest) {
-    Events events;
-    std::vector<TimerEvent*> added;
-    for (int i = 0; i < 6; ++i) added.push_back(&events.add(std::chrono::microseconds(10 * i), 1ms));
-    for (int i = 0; i < 6; ++i) events.group().add(events.heap().popTop());
-    events.group().remove(added[1]);
-    EXPECT_FALSE(added[1]->inGroup);
-
-    ASSERT_EQ(events.group().next(), added[0]);
-    events.group().takeNext();
-    EXPECT_FALSE(added[0]->inGroup);
-    ASSERT_EQ(events.group().next(), added[2]);  // the killed one's place is skipped
-    events.group().takeNext();
-
-    std::vector<TimerEvent*> back;
-    events.group().giveBack([&](TimerEvent* event) { back.push_back(event); });
-    EXPECT_EQ(back, (std::vector<TimerEvent*>{added[3], added[4], added[5]}));
-    for (const TimerEvent* event : back) EXPECT_FALSE(event->inGroup);
-    EXPECT_EQ(events.group().next(), nullptr);
 }
 
 struct Given {
@@ -164,13 +150,13 @@ TEST(WakePlanTest, TicksDueWithinEveryTakenTicksAllowanceShareOneWakeUpNeverEarl
         Events events;
         std::vector<const TimerEvent*> added;
         for (const Given::Tick& tick : given.ticks) added.push_back(&events.add(tick.due, tick.resolution, tick.period));
-        const WakePlan plan = takeWakeGroup(events.heap(), events.group(), given.lateness, given.clockWaits);
+        const WakePlan plan = events.plan(given.lateness, given.clockWaits);
         EXPECT_EQ(plan.at - kT, given.wakeAt);
         EXPECT_EQ(plan.onTheClock, given.onTheClock);
 
-        // The group holds the ticks due by the wake-up, in order, and the heap the rest;
-        // none is held beyond what it allows, nor by half its period.
-        const std::vector<const TimerEvent*> group = events.delivered();
+        // The wake-up takes the ticks due by it, in order, and leaves the rest; none is
+        // held beyond what it allows, nor by half its period.
+        const std::vector<const TimerEvent*> group = events.delivered(plan);
         std::vector<const TimerEvent*> dueByThen;
         for (const TimerEvent* event : added) {
             if (event->due <= plan.at) dueByThen.push_back(event);
@@ -191,7 +177,7 @@ TEST(WakePlanTest, AOneShotEventIsHeldBackByLessThanHalfItsDelay) {
     events.add(0us, 1'000'000ms, 2ms, false);  // the largest resolution there is
     events.add(900us, 1ms, 1ms);
     events.add(1000us, 1ms, 1ms);
-    EXPECT_EQ(takeWakeGroup(events.heap(), events.group(), 50us, true).at - kT, 900us);
+    EXPECT_EQ(events.plan(50us, true).at - kT, 900us);
 }
 
 // The 75th percentile of the samples, exactly: what the estimate stands for.

@@ -4,15 +4,24 @@
 // unsigned 32-bit counts of milliseconds.
 //
 // Callbacks run on the service's one thread, one at a time: one that takes long delays
-// every tick of every event, so longer work belongs on a thread of its own. A callback
-// may set and kill events, its own included, but must not wait for a thread that is
-// killing its event (that waits for it). An exception escaping it ends the process. Where
+// every tick of every event while it runs, so longer work belongs on a thread of its own.
+// An event whose callback overruns its period pays for it with its own ticks, not the
+// others' (timeSetEvent). A callback may set and kill events, its own included, but must
+// not wait for a thread that is killing its event (that waits for it). An exception
+// escaping it ends the process. Where
 // the process may, the thread runs in the real-time class, and what a callback creates
 // does not (platform/TimingThread.h): while a callback runs, no normal thread gets its
 // CPU until the kernel's real-time throttling steps in (by default after 950 ms of every
 // second). The thread sleeps with the least timer slack, and a thread that a callback
 // creates starts with the normal slack wherever the kernel leaves a thread's slack to it
 // (winmm/CallbackSlack.h).
+//
+// Nobody stalls it: a thread preempted inside timeSetEvent or timeKillEvent, while it
+// holds the lock it shares with the service thread, runs at the service thread's
+// priority for as long as that waits for it (winmm/PriorityInheritingMutex.h), and the
+// service thread takes that lock once a wake-up, not once a tick. What a tick costs the
+// service thread is about what a bare heap of deadlines costs one thread, from one event
+// to ten thousand (winmm/DeadlineHeap.h).
 //
 // The end of the process: the service stops once; then no callback starts, a running one
 // has returned (unless the stop runs inside it), and timeSetEvent returns 0, while kills
@@ -71,14 +80,18 @@ MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
 // Sets an event that calls fptc after uDelay ms, once or (TIME_PERIODIC) on the grid
 // start + k * uDelay, start being when the call began, until it is killed. After a stall
 // the ticks that fell due come back to back, at most 1 + kMaxOverdueTicks of one event
-// (winmm/CatchUp.h). Returns a non-zero identifier, or 0 for a delay outside the
-// device's range, a null callback or unknown flags.
+// (winmm/CatchUp.h); but an event whose own callback overran its period while a tick of
+// another event fell due gives up its ticks that fell due during that callback, and goes
+// on from the first due time after it returned, so that its backlog, always the oldest,
+// cannot take the others' ticks (an event alone keeps them, within the bound). Returns a
+// non-zero identifier, or 0 for a delay outside the device's range, a null callback or
+// unknown flags.
 //
 // uResolution, any value, is the lateness the caller accepts for each tick. Whatever it
-// is, no tick comes early, none is lost but by the catch-up bound, the ticks of all
-// events come in order of due time, and a wake-up brings at most one tick of each event,
-// which it holds for others by less than half its period, so an event's ticks never
-// bunch. 0 asks for the greatest accuracy: the thread sleeps until a margin before the
+// is, no tick comes early, none is lost but by the catch-up bound (and an overrun, above),
+// the ticks of all events come in order of due time, and a wake-up brings at most one
+// tick of each event outside catch-up, which it holds for others by less than half its
+// period, so an event's ticks never bunch. 0 asks for the greatest accuracy: the thread sleeps until a margin before the
 // due time and waits out the rest on the clock (the tick comes within about a
 // microsecond of it unless the wake-up was later than the margin), within a budget of
 // the whole thread's time, whatever the number of events; beyond it, such ticks share

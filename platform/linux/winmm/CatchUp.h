@@ -28,4 +28,19 @@ constexpr Clock::time_point nextDue(Clock::time_point due, std::chrono::nanoseco
     return due;
 }
 
+// An event whose own callback overran its period, while a tick of another event fell
+// due, gives up the ticks of its own that fell due while that callback ran: its overdue
+// ticks, being the oldest, would otherwise go before the other's every time, and a
+// callback that always overruns would take every wake-up from the others. Its next tick,
+// due at `next` (from nextDue()), becomes the first on its grid after the callback
+// returned; one overdue before the callback started (a stall of the thread, or other
+// events' callbacks) still follows within the bound. An event alone keeps the ticks that
+// its own stall held up, within the bound, as after any stall. started, ended: when the
+// callback started and returned.
+constexpr Clock::time_point skipOwnOverrun(Clock::time_point next, std::chrono::nanoseconds period,
+                                           Clock::time_point started, Clock::time_point ended) {
+    if (next > started && next <= ended) next += period * ((ended - next) / period + 1);
+    return next;
+}
+
 }  // namespace platform::timer_service

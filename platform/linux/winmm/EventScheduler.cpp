@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace platform::timer_service {
 
@@ -70,30 +72,36 @@ EventScheduler& EventScheduler::instance() {
 UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds period,
                          std::chrono::nanoseconds resolution, bool periodic,
                          LPTIMECALLBACK callback, DWORD_PTR user) {
-    std::unique_lock lock(mutex_);
-    if (stopping_ || !startThread()) return 0;
-
-    TimerEvent* added = nullptr;
+    // Made before the lock: the allocation is the longest part of a set, and holds
+    // nobody up out here.
+    std::unique_ptr<TimerEvent> event;
     try {
-        auto event = std::make_unique<TimerEvent>();
-        event->id = unusedId();
-        event->callback = callback;
-        event->user = user;
-        event->periodic = periodic;
-        event->period = period;
-        event->resolution = resolution;
-        event->due = start + period;
-        event->serial = ++lastSerial_;
-        added = event.get();
-        events_.emplace(added->id, std::move(event));
+        event = std::make_unique<TimerEvent>();
     } catch (const std::bad_alloc&) {
         return 0;
     }
+    event->callback = callback;
+    event->user = user;
+    event->periodic = periodic;
+    event->period = period;
+    event->resolution = resolution;
+    event->due = start + period;
+    event->holdUs = holdUsOf(resolution, period);
+
+    Lock lock(mutex_);
+    if (stopping_ || !startThread()) return 0;
+    TimerEvent* const added = event.get();
+    added->id = unusedId();
+    added->serial = ++lastSerial_;
     try {
-        heap_.makeRoomFor(events_.size());
-        group_.makeRoomFor(events_.size());
+        const std::size_t events = events_.size() + 1;
+        heap_.makeRoomFor(events);
+        if (planStack_.capacity() < events) planStack_.reserve(2 * events);
+        if (overruns_.capacity() < events) overruns_.reserve(2 * events);
+        if (spareBatch_.capacity() < events && batch_.capacity() < events) spareBatch_.reserve(2 * events);
+        if (leaving_.capacity() < events) leaving_.reserve(2 * events);
+        events_.emplace(added->id, std::move(event));
     } catch (const std::bad_alloc&) {
-        events_.erase(added->id);
         return 0;
     }
     heap_.push(added);
@@ -108,56 +116,82 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
 }
 
 bool EventScheduler::kill(UINT id) {
-    std::unique_lock lock(mutex_);
+    Lock lock(mutex_);
     bool killed = false;
     if (const auto found = events_.find(id); found != events_.end()) {
         TimerEvent* const event = found->second.get();
-        if (event->inGroup) {
-            group_.remove(event);
-        } else {
-            heap_.remove(event);
+        // Its ticks in the batch being delivered are skipped from now on; a one-shot
+        // event whose callback has started is gone, as if it had left.
+        bool inBatch = false;
+        bool fired = false;
+        if (batchInFlight_) {
+            for (Tick& tick : batch_) {
+                if (tick.event != event) continue;
+                inBatch = true;
+                TickState expected = TickState::live;
+                if (!tick.state.compare_exchange_strong(expected, TickState::killed))
+                    fired = fired || expected == TickState::fired;
+            }
         }
-        forget(*event);
-        events_.erase(found);
-        killed = true;
+        if (!fired) {
+            // A one-shot event in the batch has left the heap; a periodic one is in it.
+            if (event->periodic || !inBatch) heap_.remove(event);
+            forget(*event);
+            if (inBatch) leaving_.push_back(std::move(found->second));
+            events_.erase(found);
+            killed = true;
+        }
     }
+
+    // Callbacks run only while a batch is delivered: with none, nothing of this event
+    // runs, and no later batch holds it.
+    const bool mayRun = batchInFlight_ && id != 0 && !onServiceThread();
+    lock.unlock();
 
     // The caller may free what the callback uses as soon as we return, so wait for a
     // running callback of the identifier, even when its event is already gone (a
     // one-shot that fired, a periodic one that killed itself): no callback of it starts
     // again, so the one running is the last. On the service thread it is our caller.
-    if (runningId_ == id && runningSerial_ != 0 && !onServiceThread()) {
-        const std::uint64_t serial = runningSerial_;
-        ++killersWaiting_;
-        while (runningSerial_ == serial) {
+    // Without the lock, which the fences need not hold up.
+    if (!mayRun) return killed;
+    fence_.heavy();  // after the ticks' states, before reading runningId_
+    if (runningId_.load() == id) {
+        killersWaiting_.fetch_add(1);
+        fence_.heavy();  // after killersWaiting_, before reading runningId_
+        for (;;) {
             const std::uint32_t generation = finished_.generation();
-            lock.unlock();
+            if (runningId_.load() != id) break;
             finished_.sleep(generation, std::nullopt);
-            lock.lock();
         }
-        --killersWaiting_;
+        killersWaiting_.fetch_sub(1);
     }
     return killed;
 }
 
 std::size_t EventScheduler::liveEventCount() {
     const std::lock_guard lock(mutex_);
-    return events_.size();
+    // A one-shot event is gone once its callback has started, though it leaves events_
+    // only after its batch.
+    std::size_t fired = 0;
+    if (batchInFlight_) {
+        for (const Tick& tick : batch_) fired += !tick.periodic && tick.state.load() == TickState::fired;
+    }
+    return events_.size() - fired;
 }
 
 std::uint64_t EventScheduler::ticksDelivered() {
-    const std::lock_guard lock(mutex_);
-    return ticksDelivered_;
+    return ticksDelivered_.load();
 }
 
 bool EventScheduler::startThread() {
-    if (threadStarted_) return true;
+    if (threadStarted_.load(std::memory_order_relaxed)) return true;
     // Registered once a process (a child made by fork() inherits both): main()'s stop
     // after WinMain, and for exit() from elsewhere a stop before the statics that exist
     // at this point are destroyed. Refused once main()'s stop has begun: nothing starts.
     if (!stopsRegistered.load(std::memory_order_relaxed)) {
         if (!platform::registerServiceStop([] { instance().stopThread(); })) {
             stopping_ = true;
+            stopRequested_.store(true);
             return false;
         }
         std::atexit([] { instance().stopThread(); });
@@ -168,7 +202,7 @@ bool EventScheduler::startThread() {
         return nullptr;
     };
     if (pthread_create(&thread_, nullptr, start, this) != 0) return false;
-    threadStarted_ = true;
+    threadStarted_.store(true, std::memory_order_relaxed);
     return true;
 }
 
@@ -177,8 +211,9 @@ void EventScheduler::stopThread() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
+        stopRequested_.store(true);
         // exit() called from a callback: this thread ends with the process.
-        join = threadStarted_ && !onServiceThread();
+        join = threadStarted_.load(std::memory_order_relaxed) && !onServiceThread();
     }
     wake_.notify();
     // From here on nobody else touches thread_: set() refuses once stopping_ is true.
@@ -187,8 +222,7 @@ void EventScheduler::stopThread() {
     if (join) std::call_once(joined_, [this] { pthread_join(thread_, nullptr); });
 }
 
-Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* plan,
-                                       std::unique_lock<std::mutex>& lock) {
+Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* plan, Lock& lock) {
     // A resolution-0 tick closer than its clock wait is waited for on the clock; one
     // further off, by a sleep that ends the clock wait before it: the margin, within
     // what the budget has left. The lock is free meanwhile, so that sets and kills go on,
@@ -225,7 +259,7 @@ Clock::time_point EventScheduler::wait(Clock::time_point now, const WakePlan* pl
 }
 
 bool EventScheduler::onServiceThread() const {
-    return threadStarted_ && pthread_equal(thread_, pthread_self()) != 0;
+    return threadStarted_.load(std::memory_order_relaxed) && pthread_equal(thread_, pthread_self()) != 0;
 }
 
 UINT EventScheduler::unusedId() {
@@ -240,10 +274,83 @@ void EventScheduler::forget(const TimerEvent& event) {
     if (event.resolution == std::chrono::nanoseconds::zero()) --resolutionZeroEvents_;
 }
 
-TimerEvent* EventScheduler::nextTick() {
-    // The group's ticks are all due by now, and so is a tick of the heap before them.
-    TimerEvent* const grouped = group_.next();
-    return !heap_.empty() && DeadlineHeap::before(heap_.top(), grouped) ? heap_.top() : grouped;
+void EventScheduler::takeTop(Clock::time_point now) {
+    TimerEvent& event = *heap_.top();
+    // A periodic event moves on to its next tick at once, so that a later tick of it that
+    // is due already follows in order; a one-shot event leaves events_ once its callback
+    // has started (settle()).
+    if (event.periodic) {
+        event.due = nextDue(event.due, event.period, now);
+        heap_.moveTop();
+    } else {
+        heap_.popTop();
+    }
+    batch_.emplace_back(event, event.due);
+}
+
+Clock::time_point EventScheduler::deliver(Clock::time_point now, bool timed, Lock& lock) {
+    batchInFlight_ = true;
+    lock.unlock();
+    callbackSlack_.forCallbacks();
+    now = fence_.expedited() ? runBatch<true>(now, timed) : runBatch<false>(now, timed);
+    lock.lock();
+    batchInFlight_ = false;
+    return now;
+}
+
+template <bool Expedited>
+Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed) {
+    using Side = AsymmetricFence::ServiceSide<Expedited>;
+    for (Tick& tick : batch_) {
+        // Published before the state is read, as a kill changes the state before it
+        // reads this (see the top of EventScheduler.h). Released, so that a killer that
+        // reads any value here has what every callback before did behind it.
+        Side::write(runningId_, tick.id);
+        bool runs = !stopRequested_.load(std::memory_order_relaxed);
+        if (runs) {
+            TickState expected = TickState::live;
+            runs = tick.periodic ? tick.state.load(Side::kRead) == TickState::live
+                                 : tick.state.compare_exchange_strong(expected, TickState::fired);
+        }
+        if (runs) {
+            ticksDelivered_.store(ticksDelivered_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            tick.callback(tick.id, 0, tick.user, 0, 0);
+        }
+        Side::write(runningId_, UINT{0});
+        if (killersWaiting_.load(Side::kRead) > 0) finished_.notifyAll();
+        if (timed) {
+            // A due time of its own passed while its callback ran.
+            const Clock::time_point ended = Clock::now();
+            if (runs && tick.periodic && now < tick.nextDue && tick.nextDue <= ended)
+                overruns_.push_back({&tick, now, ended});
+            now = ended;
+        }
+    }
+    return timed ? now : Clock::now();
+}
+
+void EventScheduler::settle() {
+    for (const Tick& tick : batch_) {
+        // A one-shot event is gone once it has fired.
+        if (tick.periodic || tick.state.load(std::memory_order_relaxed) != TickState::fired) continue;
+        if (const auto found = events_.find(tick.id); found != events_.end() && found->second.get() == tick.event) {
+            forget(*tick.event);
+            events_.erase(found);
+        }
+    }
+    for (const Overrun& overrun : overruns_) {
+        // Its own callback overran its period: if another event's tick fell due
+        // meanwhile, it gives up its own that did (CatchUp.h).
+        if (overrun.tick->state.load(std::memory_order_relaxed) != TickState::live) continue;
+        TimerEvent& event = *overrun.tick->event;
+        heap_.remove(&event);
+        if (!heap_.empty() && heap_.topDue() <= overrun.ended)
+            event.due = skipOwnOverrun(event.due, event.period, overrun.started, overrun.ended);
+        heap_.push(&event);
+    }
+    batch_.clear();
+    overruns_.clear();
+    leaving_.clear();  // those killed meanwhile: no tick of theirs is left to skip
 }
 
 void EventScheduler::run() noexcept {
@@ -253,65 +360,53 @@ void EventScheduler::run() noexcept {
     becomeTimingThread();
     callbackSlack_.noteLeast();
 
-    std::unique_lock lock(mutex_);
-    // The clock is read where a wait ends and where a callback returns, and nowhere else:
-    // the ticks of one wake-up are all due by the reading that ended its wait, and the
-    // reading after a callback finds a stall in it before the next tick's due time is
-    // chosen (CatchUp.h). Planning a large group makes the reading that a wait starts
-    // from older by that long; a sleep that it then asks for in the past returns at once.
+    Lock lock(mutex_);
+    // The clock is read where a wait ends and where a batch of callbacks returns (and
+    // where each timed callback does), and nowhere else: the ticks of one wake-up are
+    // all due by the reading that ended its wait, and the reading after the callbacks
+    // finds a stall in them before the next ticks' due times are chosen (CatchUp.h).
+    // Planning a large group makes the reading that a wait starts from older by that
+    // long; a sleep that it then asks for in the past returns at once.
     Clock::time_point now = Clock::now();
     clockWaitBudget_.wokeAt(now);
     while (!stopping_) {
-        if (group_.next() == nullptr) {
-            group_.clear();
-            if (heap_.empty()) {
-                now = wait(now, nullptr, lock);
-                continue;
-            }
-            const std::chrono::nanoseconds lateness = wakeLateness_.recent();
-            plan_ = takeWakeGroup(heap_, group_, lateness, clockWaitBudget_.available() >= margin(lateness));
-        }
-        if (now < plan_.at) {
-            // An event set meanwhile may be due before the group's last tick: plan again
-            // with it.
-            if (!heap_.empty() && heap_.top()->due <= plan_.at) {
-                group_.giveBack([this](TimerEvent* event) { heap_.push(event); });
-                continue;
-            }
-            now = wait(now, &plan_, lock);
+        if (heap_.empty()) {
+            planned_ = false;
+            now = wait(now, nullptr, lock);
             continue;
         }
-
-        TimerEvent& next = *nextTick();
-        if (next.inGroup) {
-            group_.takeNext();
-        } else {
-            heap_.remove(&next);
+        if (!planned_) {
+            const std::chrono::nanoseconds lateness = wakeLateness_.recent();
+            plan_ = planWakeUp(heap_, lateness, clockWaitBudget_.available() >= margin(lateness), planStack_);
+            planned_ = true;
         }
-
-        const UINT id = next.id;
-        const LPTIMECALLBACK callback = next.callback;
-        const DWORD_PTR user = next.user;
-        runningId_ = id;
-        runningSerial_ = next.serial;
-        ++ticksDelivered_;
-        if (next.periodic) {
-            next.due = nextDue(next.due, next.period, now);
-            heap_.push(&next);
-        } else {
-            forget(next);
-            events_.erase(id);  // a one-shot event is gone once it fires
+        if (now < plan_.at) {
+            now = wait(now, &plan_, lock);
+            // Woken early (by a set() of an event due sooner, or before waiting on the
+            // clock): plan again. A wait that ended at its time keeps its plan, which a
+            // lateness sample from that wait might otherwise move later.
+            if (now < plan_.at) planned_ = false;
+            continue;
         }
+        planned_ = false;
 
-        lock.unlock();
-        callbackSlack_.forCallbacks();
-        callback(id, 0, user, 0, 0);
-        now = Clock::now();
-        lock.lock();
-
-        runningId_ = 0;
-        runningSerial_ = 0;
-        if (killersWaiting_ > 0) finished_.notifyAll();
+        // Every tick due by the plan's time, in order, from the top of the heap: those
+        // planned, and those of events set meanwhile or catching up. Room for them all
+        // was made as their events were set; a batch that fills it (a backlog of catch-up
+        // ticks) leaves the rest to the next.
+        if (spareBatch_.capacity() > batch_.capacity()) batch_.swap(spareBatch_);
+        Clock::time_point earliestNext = Clock::time_point::max();
+        while (!heap_.empty() && heap_.topDue() <= plan_.at && batch_.size() < batch_.capacity()) {
+            const bool periodic = heap_.top()->periodic;
+            takeTop(now);
+            if (periodic) earliestNext = std::min(earliestNext, batch_.back().nextDue);
+        }
+        // A batch that was not timed and ran past a due time of its own ticks may hold a
+        // callback that overran: the next one is timed, which finds out.
+        const bool timed = overran_ || batch_.size() <= kTimedBatch;
+        now = deliver(now, timed, lock);
+        overran_ = timed ? !overruns_.empty() : now >= earliestNext;
+        settle();
     }
 }
 

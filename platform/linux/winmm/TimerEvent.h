@@ -22,11 +22,12 @@ struct TimerEvent {
     std::chrono::nanoseconds resolution{};  // the lateness its caller accepts (see WakePlan.h)
     Clock::time_point due{};  // of the next tick, always on the grid start + k * period
     std::uint64_t serial = 0;  // unique for the process's life; orders equal due times
-    // An event waits for its next tick in the deadline heap, or in the wake group that
-    // the thread delivers next (inGroup), never in both.
-    std::size_t heapIndex = 0;   // kept by DeadlineHeap
-    bool inGroup = false;        // kept by WakeGroup, with its place there
-    std::size_t groupIndex = 0;
+    // How long its tick may be held for others, before the lateness is taken off, in
+    // microseconds (resolutions and periods are whole milliseconds): its resolution or
+    // half its period, whichever is less; negative for resolution 0, of magnitude what a
+    // resolution-0 tick may be held for beyond the clock-wait budget (WakePlan.h).
+    std::int32_t holdUs = 0;
+    std::uint32_t heapSlot = 0;  // kept by DeadlineHeap while the event is in it
 };
 
 }  // namespace platform::timer_service

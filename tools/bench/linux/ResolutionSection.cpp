@@ -2,7 +2,9 @@
 // it costs, for one event and for ten a phase apart, next to the kernel's limit for as
 // many schedules in the same round; and 250 events at resolution 0, more than the clock-wait
 // budget pays for, whose cost and largest gap between two ticks of an event show that they
-// share wake-ups beyond it rather than run into the kernel's real-time throttling.
+// share wake-ups beyond it rather than run into the kernel's real-time throttling; then
+// two attacks on the service, a preempted caller and an overrunning callback
+// (StallCases.cpp).
 //
 // Its method, for vCPUs whose speed differs by up to 2x from one moment to the next: the
 // kinds run one after another in a fixed order, round by round, so that each round holds
@@ -18,6 +20,7 @@
 #include "Sections.h"
 #include "Statistics.h"
 #include "TickRecorder.h"
+#include "linux/StallCases.h"
 
 #include <mmsystem.h>
 
@@ -292,6 +295,8 @@ void runResolution(const Schedule& schedule) {
                 << " rounds: " << row.failures.front() << "\n\n";
         }
     }
+    std::cerr << "resolution: the stall cases...\n";
+    runStallCases(schedule);
 }
 
 }  // namespace bench
