@@ -16,8 +16,15 @@ public:
     explicit TFormWindow(TForm& form) : FForm(form) {}
 
     // The designed outer size less the frame as it now is, but never so small that a
-    // control would not show whole.
+    // control would not show whole. The window fits itself again whenever its frame
+    // changes, but only while it keeps the size that the fit gave it: a size or state
+    // that the user or the window manager chose (maximised, full screen, minimised, or
+    // resized by hand) is theirs.
     void FitOuterSize();
+
+    // Grows the client area where a control would not show whole, whatever the size;
+    // one at its fitted size stays fitted.
+    void GrowToShowControls();
 
     // The client size that shows every control whole.
     QSize ControlsExtent() const;
@@ -28,9 +35,12 @@ protected:
 
 private:
     QMargins FrameMargins() const;
+    bool KeepsFittedSize() const;
+    void ResizeFitted(const QSize& client);
 
     TForm& FForm;
-    QMargins FFrame;  // the frame's margins as last seen
+    QMargins FFrame;  // the frame's margins when the window was last fitted
+    QSize FFitted;    // the client size it was last fitted to
 };
 
 TFormWindow& WindowOf(const TForm& form);
