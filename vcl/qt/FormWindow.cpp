@@ -31,7 +31,8 @@ QSize TFormWindow::ControlsExtent() const {
     for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!child->isHidden())
             extent = extent.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
-    return extent;
+    const TMargin margin = DesignMargin(FForm, ScreenPixelsPerInch());
+    return extent.isEmpty() ? extent : extent + QSize(margin.Right, margin.Bottom);
 }
 
 void TFormWindow::closeEvent(QCloseEvent* event) {
