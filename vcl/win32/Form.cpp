@@ -138,8 +138,13 @@ void PlaceFormWindow(TForm& form) {
     const HWND window = win32::HandleOf(form);
     if (!window) return;
     const TBounds bounds = ScaledBounds(form, win32::WindowOf(form).Dpi, form.PixelsPerInch);
-    SetWindowPos(window, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height, SWP_NOZORDER | SWP_NOACTIVATE);
-    win32::GrowToShowControls(form);
+    // In one move, at the size that shows every control. Where a window manager frames
+    // the window (Wine on X11), it applies each size asked of a window not yet mapped
+    // in turn and tells the window of each; Wine takes such a report for the window
+    // manager's own choice once the window shows, so a window placed at its designed
+    // size and grown after it could show at the designed size until the next report.
+    const SIZE outer = win32::SizeToShowControls(form, {bounds.Width, bounds.Height});
+    SetWindowPos(window, nullptr, bounds.Left, bounds.Top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ShowForm(TForm& form) {
