@@ -45,8 +45,9 @@ String ProgramPath();
 // detaches the waker, then calls TakeOverBoxes(false) and EndDesktop.
 
 // Makes the desktop application, or readies the process for the desktop. Where there
-// is no desktop to show on, it says so in one line on standard error, naming the
-// program by the application's title, and ends the program with exit code 1.
+// is no desktop to show on, or it cannot be reached, it says why in one line on
+// standard error, naming the program by the application's title, and ends the program
+// with exit code 1.
 void StartDesktop(const String& title);
 
 // Ends what StartDesktop made; the forms are gone by then.

@@ -37,13 +37,12 @@ void StartDesktop(const String& title) {
             static char* argv[] = {name, nullptr};
             arguments = {1, argv};
         }
-        // Qt would abort with advice about reinstalling: say what is missing instead. The
-        // one case in which the program cannot start at all.
+        // Qt would abort with advice about reinstalling: say what is missing instead.
         if (qt::DisplayServerMissing(arguments.argc, arguments.argv)) {
             std::fprintf(stderr, "%s needs a desktop: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", title.c_str());
             std::exit(EXIT_FAILURE);
         }
-        new QApplication(arguments.argc, arguments.argv);
+        qt::MakeDesktopApplication(arguments.argc, arguments.argv, title);
         qt::OwnsDesktopApplication = true;
     }
     // The main form's closing ends Run, not the closing of whatever window was last.

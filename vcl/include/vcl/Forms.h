@@ -79,8 +79,8 @@ public:
     // shows MessageBoxA's boxes in modal windows from then on, and has the
     // application torn down after WinMain returns: every form destroyed, then the
     // desktop application. Calling it again does nothing. Where there is no desktop
-    // to show on, it says so in one line on standard error and ends the program with
-    // exit code 1: the one case in which it cannot start.
+    // to show on, or it cannot be reached, it says why in one line on standard error
+    // and ends the program with exit code 1: the one case in which it cannot start.
     void Initialize();
 
     // Makes a form owned by the application: *Reference holds the form's address
