@@ -144,6 +144,12 @@ void FormClosed(TForm& form);
 // when no window of the program is active.
 const TForm* ShowingMainForm();
 
+// The desktop session is ending, or the program is asked to end as a session ends it
+// (on Linux: SIGTERM, SIGINT or SIGHUP). The main form closes as the user would close
+// it, a box that shows over it included, and Run returns. Before the main form shows,
+// the event loop in hand ends where it can, and Run returns as soon as it is called.
+void SessionEnding();
+
 // An event of the desktop is about to reach an edit's widget (input, a paint, another
 // program asking for its text): the text that waits for the batch's end is written
 // first. And: the widget's text may have changed (the user typed, another program

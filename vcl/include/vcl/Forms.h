@@ -90,8 +90,10 @@ public:
     template <class TFormClass>
     void CreateForm(TFormClass** Reference);
 
-    // Shows the main form and handles the desktop's events until it is closed.
-    // Returns at once without a main form.
+    // Shows the main form and handles the desktop's events until it is closed, by the
+    // user or by the end of the desktop session (on Linux: SIGTERM, SIGINT or SIGHUP),
+    // which closes it as the user would. Returns at once without a main form, or when
+    // the session ended before the main form showed.
     void Run();
 
     // A modal error box captioned Title with one OK button. The text is the message,
