@@ -1,7 +1,12 @@
-// The window on our timer service: what Enable hands to the timer and the service, as
-// the periods and events that the service reports show it.
+// The window on our timer service: what Enable hands to the timer and the service, and
+// what a session's end leaves of them, as the periods and events that the service
+// reports show it.
 #include <WindowFixture.h>
+#include <platform/SessionEnd.h>
 
+#include <QTimer>
+
+#include <csignal>
 #include <map>
 
 namespace {
@@ -55,6 +60,32 @@ TEST_F(WindowTest, EnableWhileRunningReappliesTheResolutionAndKeepsTheRunningEve
     EXPECT_EQ(timer().Resolution(), 7u);
     EXPECT_EQ(periodsBegunByWindow(), (std::map<UINT, unsigned>{{7, 1}}));
     EXPECT_EQ(platform::timerLiveEventCount(), 1u);
+}
+
+// As the program's start-up code tears it down once Run has returned: the fixture's
+// teardown checks that no event is left and every period is ended.
+TEST_F(WindowTest, ASessionsEndWhileTickingClosesTheWindowAndLeavesTheTimerToTheTeardown) {
+    struct sigaction current {};
+    sigaction(SIGTERM, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) GTEST_SKIP() << "the tests were started with SIGTERM ignored";
+    platform::watchSessionEnd();
+    click(Form1->Button1);
+    ASSERT_TRUE(test::waitFor([] { return counter() > 0; }));
+
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        late = true;
+        Form1->Close();
+    });
+    deadline.start(std::chrono::duration_cast<std::chrono::milliseconds>(test::kGenerousDeadline));
+    test::inEventLoop([] { raise(SIGTERM); });
+    Application->Run();
+    EXPECT_FALSE(late) << "SIGTERM did not close the window";
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_EQ(periodsBegunByWindow(), (std::map<UINT, unsigned>{{5, 1}}));
+    EXPECT_EQ(platform::timerLiveEventCount(), 1u) << "the window's event, until the teardown";
 }
 
 }  // namespace

@@ -81,6 +81,10 @@ changelog=usr/share/doc/mmtimer/changelog.gz
 gzip -t "$changelog"
 latest=$(zcat "$changelog" | head -n 1)
 [[ "$latest" == "mmtimer ($version) "* ]] || fail "the changelog's latest entry is not $version: $latest"
+# The manual page is dated as that entry.
+released=$(zcat "$changelog" | sed -n 's/^ -- .*>  \(.*\)$/\1/p' | head -n 1)
+dated=$(zcat "$manual" | sed -n '1s/^\.TH MMTIMER 1 "\([^"]*\)".*/\1/p')
+[ "$dated" = "$(date -u -d "$released" +%F)" ] || fail "$manual is dated '$dated', the release $released"
 
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 # What the program loads by name, which dpkg-shlibdeps cannot see: Qt's platform

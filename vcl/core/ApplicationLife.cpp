@@ -7,6 +7,16 @@
 #include <vcl/Forms.h>
 #include <vcl/Published.h>
 
+#include <utility>
+
+namespace {
+
+// The session ended before the main form showed: Run has nothing to show it for.
+// Window's thread.
+bool sessionEnded = false;
+
+}  // namespace
+
 void TApplication::Initialize() {
     if (FInitialized) return;
     vcl::StartDesktop(Title);
@@ -36,13 +46,23 @@ void TApplication::TearDown() {
 
 void TApplication::Run() {
     Initialize();
-    if (!FMainForm) return;
+    if (std::exchange(sessionEnded, false) || !FMainForm) return;
     FMainForm->Show();
     vcl::RunEventLoop();
+    sessionEnded = false;  // a later Run starts afresh
 }
 
 void vcl::FormClosed(TForm& form) {
     if (Application->MainForm() == &form) EndEventLoop();
+}
+
+void vcl::SessionEnding() {
+    if (TForm* main = Application->MainForm(); main && main->Visible()) {
+        main->Close();
+        return;
+    }
+    sessionEnded = true;
+    EndEventLoop();
 }
 
 const TForm* vcl::ShowingMainForm() {

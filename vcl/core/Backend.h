@@ -45,8 +45,9 @@ String ProgramPath();
 // detaches the waker, then calls TakeOverBoxes(false) and EndDesktop.
 
 // Makes the desktop application, or readies the process for the desktop. Where there
-// is no desktop to show on, it says so in one line on standard error, naming the
-// program by the application's title, and ends the program with exit code 1.
+// is no desktop to show on, or it cannot be reached, it says why in one line on
+// standard error, naming the program by the application's title, and ends the program
+// with exit code 1.
 void StartDesktop(const String& title);
 
 // Ends what StartDesktop made; the forms are gone by then.
@@ -142,6 +143,12 @@ void FormClosed(TForm& form);
 // The application's main form while its window shows, else nullptr: the owner of a box
 // when no window of the program is active.
 const TForm* ShowingMainForm();
+
+// The desktop session is ending, or the program is asked to end as a session ends it
+// (on Linux: SIGTERM, SIGINT or SIGHUP). The main form closes as the user would close
+// it, a box that shows over it included, and Run returns. Before the main form shows,
+// the event loop in hand ends where it can, and Run returns as soon as it is called.
+void SessionEnding();
 
 // An event of the desktop is about to reach an edit's widget (input, a paint, another
 // program asking for its text): the text that waits for the batch's end is written

@@ -1,7 +1,8 @@
 // The application's life on Qt: the desktop application is a QApplication made from
-// the arguments that our main() kept, boxes show in modal windows, and the teardown is
-// one of main()'s shutdown steps, run after WinMain returns and before static
-// destruction.
+// the arguments that our main() kept, boxes show in modal windows, the signals by which
+// a session ends the program reach the window's thread through its event loop, and the
+// teardown is one of main()'s shutdown steps, run after WinMain returns and before
+// static destruction.
 #include "Backend.h"
 #include "DisplayServer.h"
 #include "Boxes.h"
@@ -10,9 +11,12 @@
 
 #include <platform/MessageBoxPresenter.h>
 #include <platform/ProgramArguments.h>
+#include <platform/SessionEnd.h>
 #include <platform/ShutdownSteps.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QSocketNotifier>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +28,18 @@ namespace {
 // Whether StartDesktop made the desktop application, rather than finding one the
 // program had made itself.
 bool OwnsDesktopApplication = false;
+
+// The session's end, as the platform's signal handlers write it, read on the window's
+// thread; it goes with the application.
+void WatchSessionEnd() {
+    static QPointer<QSocketNotifier> watching;
+    const int end = platform::watchSessionEnd();
+    if (watching || end < 0) return;
+    watching = new QSocketNotifier(end, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(watching, &QSocketNotifier::activated, watching, [] {
+        if (platform::takeSessionEnd()) SessionEnding();
+    });
+}
 
 }  // namespace
 }  // namespace qt
@@ -37,15 +53,15 @@ void StartDesktop(const String& title) {
             static char* argv[] = {name, nullptr};
             arguments = {1, argv};
         }
-        // Qt would abort with advice about reinstalling: say what is missing instead. The
-        // one case in which the program cannot start at all.
+        // Qt would abort with advice about reinstalling: say what is missing instead.
         if (qt::DisplayServerMissing(arguments.argc, arguments.argv)) {
             std::fprintf(stderr, "%s needs a desktop: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", title.c_str());
             std::exit(EXIT_FAILURE);
         }
-        new QApplication(arguments.argc, arguments.argv);
+        qt::MakeDesktopApplication(arguments.argc, arguments.argv, title);
         qt::OwnsDesktopApplication = true;
     }
+    qt::WatchSessionEnd();
     // The main form's closing ends Run, not the closing of whatever window was last.
     QApplication::setQuitOnLastWindowClosed(false);
 }

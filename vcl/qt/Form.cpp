@@ -49,8 +49,7 @@ void RealiseForm(TForm& form) {
         if (QWidget* widget = qt::WidgetOf(*control)) tabOrder.push_back(widget);
     for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    if (const QSize size = window.size().expandedTo(window.ControlsExtent()); size != window.size())
-        window.resize(size);
+    window.GrowToShowControls();
 }
 
 void PlaceFormWindow(TForm& form) {

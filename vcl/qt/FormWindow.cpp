@@ -14,8 +14,16 @@ void TFormWindow::FitOuterSize() {
     FFrame = FrameMargins();
     const TBounds outer = ScaledBounds(FForm, ScreenPixelsPerInch(), FForm.PixelsPerInch);
     const QSize designed(outer.Width - FFrame.left() - FFrame.right(), outer.Height - FFrame.top() - FFrame.bottom());
-    const QSize client = designed.expandedTo(ControlsExtent());
-    if (size() != client) resize(client);
+    ResizeFitted(designed.expandedTo(ControlsExtent()));
+}
+
+void TFormWindow::GrowToShowControls() {
+    const QSize grown = size().expandedTo(ControlsExtent());
+    if (grown == size()) return;
+    if (KeepsFittedSize())
+        ResizeFitted(grown);
+    else
+        resize(grown);
 }
 
 QSize TFormWindow::ControlsExtent() const {
@@ -23,7 +31,8 @@ QSize TFormWindow::ControlsExtent() const {
     for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!child->isHidden())
             extent = extent.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
-    return extent;
+    const TMargin margin = DesignMargin(FForm, ScreenPixelsPerInch());
+    return extent.isEmpty() ? extent : extent + QSize(margin.Right, margin.Bottom);
 }
 
 void TFormWindow::closeEvent(QCloseEvent* event) {
@@ -38,8 +47,9 @@ bool TFormWindow::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WinIdChange:
-        // A window manager adds its frame only once the window is mapped.
-        if (isWindow() && TFormState::Loaded(FForm) && FrameMargins() != FFrame) FitOuterSize();
+        // A window manager adds its frame only once the window is mapped, and takes it
+        // off a maximised or full-screen window, whose size is then its own.
+        if (isWindow() && TFormState::Loaded(FForm) && FrameMargins() != FFrame && KeepsFittedSize()) FitOuterSize();
         break;
     default:
         break;
@@ -52,6 +62,18 @@ QMargins TFormWindow::FrameMargins() const {
     const QRect inner = geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
+}
+
+// Qt gives a window its new size before the events that tell of the change, so a
+// window that the window manager maximises has left its fitted size by the time the
+// frame it takes off shows.
+bool TFormWindow::KeepsFittedSize() const {
+    return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) && size() == FFitted;
+}
+
+void TFormWindow::ResizeFitted(const QSize& client) {
+    FFitted = client;
+    if (size() != client) resize(client);
 }
 
 TFormWindow& WindowOf(const TForm& form) { return *WidgetAs<TFormWindow>(form); }

@@ -16,10 +16,18 @@ public:
     explicit TFormWindow(TForm& form) : FForm(form) {}
 
     // The designed outer size less the frame as it now is, but never so small that a
-    // control would not show whole.
+    // control would not show whole with the design's margin beside it. The window
+    // fits itself again whenever its frame changes, but only while it keeps the size
+    // that the fit gave it: a size or state that the user or the window manager chose
+    // (maximised, full screen, minimised, or resized by hand) is theirs.
     void FitOuterSize();
 
-    // The client size that shows every control whole.
+    // Grows the client area where a control would not show whole with the design's
+    // margin beside it, whatever the size; one at its fitted size stays fitted.
+    void GrowToShowControls();
+
+    // The client size that shows every control whole, with the design's margin right
+    // of and below them.
     QSize ControlsExtent() const;
 
 protected:
@@ -28,9 +36,12 @@ protected:
 
 private:
     QMargins FrameMargins() const;
+    bool KeepsFittedSize() const;
+    void ResizeFitted(const QSize& client);
 
     TForm& FForm;
-    QMargins FFrame;  // the frame's margins as last seen
+    QMargins FFrame;  // the frame's margins when the window was last fitted
+    QSize FFitted;    // the client size it was last fitted to
 };
 
 TFormWindow& WindowOf(const TForm& form);

@@ -27,9 +27,10 @@ RECT BoundsInParent(HWND window) {
     return bounds;
 }
 
-// Grows the window where its client area would not show every control whole. A
-// control counts by its own visibility: a form not yet shown hides every control.
-void GrowToShowControls(TForm& form) {
+// The outer size at which the window's client area shows every control whole with the
+// design's margin right of and below them, and at least the one given. A control
+// counts by its own visibility: a form not yet shown hides every control.
+SIZE SizeToShowControls(TForm& form, SIZE outer) {
     const HWND window = HandleOf(form);
     LONG right = 0, bottom = 0;
     for (int i = 0; i < form.ControlCount(); ++i)
@@ -39,14 +40,27 @@ void GrowToShowControls(TForm& form) {
             right = std::max(right, bounds.right);
             bottom = std::max(bottom, bounds.bottom);
         }
-    RECT client;
+    if (right == 0 && bottom == 0) return outer;
+    const TMargin margin = DesignMargin(form, WindowOf(form).Dpi);
+    // The frame is the same at any size of the window.
+    RECT client, frame;
     GetClientRect(window, &client);
-    if (client.right >= right && client.bottom >= bottom) return;
+    GetWindowRect(window, &frame);
+    const LONG frameWidth = frame.right - frame.left - client.right;
+    const LONG frameHeight = frame.bottom - frame.top - client.bottom;
+    return {std::max(outer.cx, right + margin.Right + frameWidth), std::max(outer.cy, bottom + margin.Bottom + frameHeight)};
+}
+
+// Grows the window where its client area would not show every control whole with the
+// design's margin beside them.
+void GrowToShowControls(TForm& form) {
+    const HWND window = HandleOf(form);
     RECT outer;
     GetWindowRect(window, &outer);
-    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + std::max(0L, right - client.right),
-                 outer.bottom - outer.top + std::max(0L, bottom - client.bottom),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE size{outer.right - outer.left, outer.bottom - outer.top};
+    const SIZE grown = SizeToShowControls(form, size);
+    if (grown.cx != size.cx || grown.cy != size.cy)
+        SetWindowPos(window, nullptr, 0, 0, grown.cx, grown.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The size an auto-sized label takes: its caption's width in the font, one line high.
@@ -124,8 +138,13 @@ void PlaceFormWindow(TForm& form) {
     const HWND window = win32::HandleOf(form);
     if (!window) return;
     const TBounds bounds = ScaledBounds(form, win32::WindowOf(form).Dpi, form.PixelsPerInch);
-    SetWindowPos(window, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height, SWP_NOZORDER | SWP_NOACTIVATE);
-    win32::GrowToShowControls(form);
+    // In one move, at the size that shows every control. Where a window manager frames
+    // the window (Wine on X11), it applies each size asked of a window not yet mapped
+    // in turn and tells the window of each; Wine takes such a report for the window
+    // manager's own choice once the window shows, so a window placed at its designed
+    // size and grown after it could show at the designed size until the next report.
+    const SIZE outer = win32::SizeToShowControls(form, {bounds.Width, bounds.Height});
+    SetWindowPos(window, nullptr, bounds.Left, bounds.Top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ShowForm(TForm& form) {

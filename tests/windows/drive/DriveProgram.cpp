@@ -6,6 +6,11 @@
 //     drive_program <mmtimer.exe> running|stopped
 //         the counter rises at the start values and at delay 1, stops on Disable, and
 //         the program ends with 0 when closed while running (or after a Disable)
+//     drive_program <mmtimer.exe> resized
+//         maximised (WM_SYSCOMMAND SC_MAXIMIZE), the window covers the work area and its
+//         controls keep their places; restored (SC_RESTORE), it is back at its place and
+//         size; sized from outside, as the user drags its border, it keeps that size and
+//         its controls their places; then closed, exit code 0
 //     drive_program <program.exe> broken "<box text>"
 //         a build with a broken design: one box with that text and the program's name
 //         as its caption, no window "Form1", and exit code 0 once the box is dismissed
@@ -23,6 +28,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -181,6 +187,91 @@ int driveWindow(const std::string& program, bool closeWhileRunning) {
     return 0;
 }
 
+// Where each control stands in the form's client area.
+std::vector<RECT> placesOf(const Window& window) {
+    std::vector<RECT> places;
+    for (const HWND control : {window.counter, window.delay, window.resolution, window.enable, window.disable}) {
+        RECT place;
+        GetWindowRect(control, &place);
+        MapWindowPoints(nullptr, window.form, reinterpret_cast<POINT*>(&place), 2);
+        places.push_back(place);
+    }
+    return places;
+}
+
+RECT outerOf(HWND form) {
+    RECT outer;
+    GetWindowRect(form, &outer);
+    return outer;
+}
+
+std::string describe(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " x " +
+           std::to_string(r.bottom - r.top);
+}
+
+bool same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+// Once the window's thread has answered a message sent after the change, the program
+// has handled what the change sent it, and a window that put itself back would have.
+void waitForTheWindowThread(HWND form) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kDeadline, &result))
+        fail("the window does not answer");
+}
+
+// Waits until the window is as the condition wants it, and still is once its thread has
+// caught up.
+template <class Condition>
+void expectWindow(HWND form, const char* what, Condition condition) {
+    if (!test::waitUntil(condition, std::chrono::milliseconds(kDeadline), std::chrono::milliseconds(20)))
+        fail(std::string("the window is not ") + what + ": " + describe(outerOf(form)));
+    waitForTheWindowThread(form);
+    if (!condition()) fail(std::string("the window does not stay ") + what + ": " + describe(outerOf(form)));
+    std::printf("%s: %s\n", what, describe(outerOf(form)).c_str());
+}
+
+int driveResized(const std::string& program) {
+    const PROCESS_INFORMATION process = start(program);
+    const HWND form = waitForWindow(process.dwProcessId, nullptr, L"Form1", "window Form1");
+    const Window window = controlsOf(form);
+    const RECT designed = outerOf(form);
+    const std::vector<RECT> places = placesOf(window);
+    std::printf("designed: %s\n", describe(designed).c_str());
+    auto controlsInPlace = [&](const char* when) {
+        const std::vector<RECT> now = placesOf(window);
+        if (!std::equal(now.begin(), now.end(), places.begin(), places.end(), same))
+            fail(std::string("the controls moved ") + when);
+    };
+
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    PostMessageW(form, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    expectWindow(form, "maximised", [&] {
+        RECT client;
+        GetClientRect(form, &client);
+        return IsZoomed(form) && client.right > (workArea.right - workArea.left) * 9 / 10 &&
+               client.bottom > (workArea.bottom - workArea.top) * 8 / 10;
+    });
+    controlsInPlace("when the window was maximised");
+
+    PostMessageW(form, WM_SYSCOMMAND, SC_RESTORE, 0);
+    expectWindow(form, "restored", [&] { return !IsZoomed(form) && same(outerOf(form), designed); });
+    controlsInPlace("when the window was restored");
+
+    const LONG width = designed.right - designed.left + 60, height = designed.bottom - designed.top + 40;
+    SetWindowPos(form, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    expectWindow(form, "at the size given from outside", [&] {
+        const RECT outer = outerOf(form);
+        return outer.right - outer.left == width && outer.bottom - outer.top == height;
+    });
+    controlsInPlace("when the window was sized from outside");
+
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    expectCleanExit(process);
+    return 0;
+}
+
 int driveBroken(const std::string& program, const std::string& expectedText) {
     const PROCESS_INFORMATION process = start(program);
     std::string title = program.substr(program.find_last_of("/\\") + 1);
@@ -203,7 +294,8 @@ int main(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IONBF, 0);
     const std::string mode = argc > 2 ? argv[2] : "";
     if (argc == 3 && (mode == "running" || mode == "stopped")) return driveWindow(argv[1], mode == "running");
+    if (argc == 3 && mode == "resized") return driveResized(argv[1]);
     if (argc == 4 && mode == "broken") return driveBroken(argv[1], argv[3]);
-    std::fprintf(stderr, "usage: %s <program> running|stopped | <program> broken <box text>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <program> running|stopped|resized | <program> broken <box text>\n", argv[0]);
     return 2;
 }

@@ -79,8 +79,8 @@ public:
     // shows MessageBoxA's boxes in modal windows from then on, and has the
     // application torn down after WinMain returns: every form destroyed, then the
     // desktop application. Calling it again does nothing. Where there is no desktop
-    // to show on, it says so in one line on standard error and ends the program with
-    // exit code 1: the one case in which it cannot start.
+    // to show on, or it cannot be reached, it says why in one line on standard error
+    // and ends the program with exit code 1: the one case in which it cannot start.
     void Initialize();
 
     // Makes a form owned by the application: *Reference holds the form's address
@@ -90,8 +90,10 @@ public:
     template <class TFormClass>
     void CreateForm(TFormClass** Reference);
 
-    // Shows the main form and handles the desktop's events until it is closed.
-    // Returns at once without a main form.
+    // Shows the main form and handles the desktop's events until it is closed, by the
+    // user or by the end of the desktop session (on Linux: SIGTERM, SIGINT or SIGHUP),
+    // which closes it as the user would. Returns at once without a main form, or when
+    // the session ended before the main form showed.
     void Run();
 
     // A modal error box captioned Title with one OK button. The text is the message,
