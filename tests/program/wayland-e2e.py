@@ -34,15 +34,15 @@ RUNTIME = Path(os.environ["XDG_RUNTIME_DIR"])
 LISTINGS = itertools.count()
 
 # The design at 96 dpi (it was drawn at 120): role, name, x, y, width, height in the
-# window, and a field's text.
+# window, and a field's text; each field named by its label.
 DESIGN = {
-    ("text", "", 64, 6, 71, 19, "0"),
+    ("text", "Counter", 64, 6, 71, 19, "0"),
     ("push button", "Enable", 6, 90, 60, 20, ""),
     ("push button", "Disable", 77, 90, 60, 20, ""),
     ("label", "Counter", 19, 6, 39, 20, ""),
-    ("text", "", 64, 38, 71, 19, "10"),
+    ("text", "Delay", 64, 38, 71, 19, "10"),
     ("label", "Delay", 26, 38, 33, 20, ""),
-    ("text", "", 64, 64, 71, 19, "5"),
+    ("text", "Resolution", 64, 64, 71, 19, "5"),
     ("label", "Resolution", 0, 64, 58, 20, ""),
 }
 

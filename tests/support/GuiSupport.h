@@ -157,6 +157,22 @@ Colour desktopWindowText();
 // Saves a picture of the form's window to the path; false if that failed.
 bool savePicture(const TForm* form, const std::string& path);
 
+// --- What a screen reader finds ----------------------------------------------------
+
+// The name that a screen reader says for the control, as the desktop's accessibility
+// gives it: on Qt its accessible interface's, on Win32 oleacc's.
+std::string screenReaderName(const TControl* control);
+
+// The label that a screen reader takes the control's name from, or nullptr: on Qt the
+// label of the control's labelled-by relation, when that label's label-for relation
+// names the control; on Win32 the static text just before it in the window order.
+const TControl* screenReaderLabel(const TControl* control);
+
+// Whether a screen reader finds the edit read-only: on Qt its state says read-only and
+// not editable, and it offers no interface that writes it; on Win32 oleacc's state
+// says read-only.
+bool readOnlyForScreenReaders(const TEdit* edit);
+
 // --- Input as the user gives it ---------------------------------------------------
 
 void click(const TButton* button);

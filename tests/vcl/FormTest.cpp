@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         DesignFault{"TUnknownHandlerForm", "TUNKNOWNHANDLERFORM: line 3, column 15: TUnknownHandlerForm publishes no handler ButtonGreetClik"},
         DesignFault{"TUnknownFieldForm", "TUNKNOWNFIELDFORM: line 2, column 3: TUnknownFieldForm publishes no field Extra"},
         DesignFault{"TWrongClassForm", "TWRONGCLASSFORM: line 2, column 3: the field EditName of TWrongClassForm cannot hold a TButton"},
-        DesignFault{"TMissingObjectForm", "TMISSINGOBJECTFORM: the design has no object for the field LabelName of TMissingObjectForm"}));
+        DesignFault{"TMissingObjectForm", "TMISSINGOBJECTFORM: the design has no object for the field LabelName of TMissingObjectForm"},
+        DesignFault{"TNoFocusControlForm", "TNOFOCUSCONTROLFORM: line 3, column 20: FocusControl names no control: the design has no EditNmae"},
+        DesignFault{"TLabelAsFocusControlForm", "TLABELASFOCUSCONTROLFORM: line 3, column 20: FocusControl names LabelName, which takes no focus"}));
 
 }  // namespace

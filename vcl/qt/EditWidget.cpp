@@ -1,5 +1,6 @@
 #include "EditWidget.h"
 
+#include "Accessible.h"
 #include "Backend.h"
 #include "BatchedText.h"
 #include "ControlWidget.h"
@@ -44,6 +45,7 @@ TControlWidgetPtr MakeEditWidget(TControl& control) {
     TControlWidgetPtr widget = MakeWidget<QLineEdit>();
     auto* edit = static_cast<QLineEdit*>(widget->Widget.data());
     edit->setFocusPolicy(Qt::StrongFocus);
+    OfferToScreenReaders(*edit);
     edit->installEventFilter(new TEventsComing(edit, control));
     // Every change, by the user, the program or a screen reader.
     QObject::connect(edit, &QLineEdit::textChanged, edit, [&control] { EditTextChanged(control); });

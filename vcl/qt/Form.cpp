@@ -1,16 +1,19 @@
 // Forms on Qt: a top-level QWidget per form (FormWindow.h), its controls as child
 // widgets.
+#include "Accessible.h"
 #include "Backend.h"
 #include "ControlWidget.h"
 #include "Desktop.h"
 #include "FormFont.h"
 #include "FormWindow.h"
+#include "Labelling.h"
 #include "Layout.h"
 
 #include <vcl/Forms.h>
 #include <vcl/StdCtrls.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -48,6 +51,13 @@ void RealiseForm(TForm& form) {
     for (TWinControl* control : TabOrderOf(form))
         if (QWidget* widget = qt::WidgetOf(*control)) tabOrder.push_back(widget);
     for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    const std::vector<TLabelFor> labels = LabelsFor(form);
+    for (int i = 0; i < form.ControlCount(); ++i)
+        if (auto* control = dynamic_cast<TWinControl*>(form.Controls(i)))
+            if (QWidget* widget = qt::WidgetOf(*control)) {
+                const TLabel* label = LabelOf(labels, *control);
+                qt::NameByLabel(*widget, label ? qt::WidgetAs<QLabel>(*label) : nullptr);
+            }
 
     window.GrowToShowControls();
 }

@@ -1,4 +1,5 @@
 // The standard controls on Qt: a QLabel, a QLineEdit and a QPushButton.
+#include "Accessible.h"
 #include "Backend.h"
 #include "ControlWidget.h"
 #include "EditWidget.h"
@@ -16,6 +17,7 @@ TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind) {
         auto* label = static_cast<QLabel*>(widget->Widget.data());
         label->setTextFormat(Qt::PlainText);
         label->setFocusPolicy(Qt::NoFocus);
+        qt::OfferToScreenReaders(*label);
         return widget;
     }
     case TControlKind::Edit: return qt::MakeEditWidget(control);

@@ -5,6 +5,7 @@
 #include <platform/MessageBoxPresenter.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -218,6 +219,35 @@ bool savePicture(const TForm* form, const std::string& path) {
     const QString file = QString::fromStdString(path);
     QDir().mkpath(QFileInfo(file).path());
     return widget(form)->grab().save(file);
+}
+
+namespace {
+
+QAccessibleInterface* accessible(const TControl* control) { return QAccessible::queryAccessibleInterface(widget(control)); }
+
+// The first object of the interface's relation of that kind, or nullptr.
+QObject* related(QAccessibleInterface* interface, QAccessible::Relation relation) {
+    const auto relations = interface->relations(relation);
+    return relations.isEmpty() ? nullptr : relations.front().first->object();
+}
+
+}  // namespace
+
+std::string screenReaderName(const TControl* control) { return accessible(control)->text(QAccessible::Name).toStdString(); }
+
+const TControl* screenReaderLabel(const TControl* control) {
+    const TForm* form = control->ParentForm();
+    QObject* label = related(accessible(control), QAccessible::Label);
+    for (int i = 0; form && label && i < form->ControlCount(); ++i)
+        if (widget(form->Controls(i)) == label)
+            return related(accessible(form->Controls(i)), QAccessible::Labelled) == widget(control) ? form->Controls(i) : nullptr;
+    return nullptr;
+}
+
+bool readOnlyForScreenReaders(const TEdit* edit) {
+    QAccessibleInterface* const interface = accessible(edit);
+    const QAccessible::State state = interface->state();
+    return state.readOnly && !state.editable && !interface->editableTextInterface();
 }
 
 void click(const TButton* button) { QTest::mouseClick(widget(button), Qt::LeftButton); }
