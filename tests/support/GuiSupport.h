@@ -198,6 +198,16 @@ void typeInto(const TControl* control, const std::string& text);
 // with no event to it.
 void writeFromOutside(const TEdit* edit, const std::string& text);
 
+// The user's selection in an edit, as the user makes it (length 0: none), in the
+// edit's characters; and the one it shows.
+struct Selection {
+    int start = 0, length = 0;
+    bool operator==(const Selection&) const = default;
+};
+inline void PrintTo(const Selection& s, std::ostream* out) { *out << "(" << s.start << ", " << s.length << ")"; }
+void select(const TEdit* edit, Selection selection);
+Selection selectionOf(const TEdit* edit);
+
 // --- What reaches the desktop -----------------------------------------------------
 
 // Counts, from its making to its end, the writes of an edit's text that reach the

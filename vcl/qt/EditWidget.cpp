@@ -4,6 +4,7 @@
 #include "Backend.h"
 #include "BatchedText.h"
 #include "ControlWidget.h"
+#include "KeptSelection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QLineEdit>
@@ -51,6 +52,20 @@ TControlWidgetPtr MakeEditWidget(TControl& control) {
     QObject::connect(edit, &QLineEdit::textChanged, edit, [&control] { EditTextChanged(control); });
     WriteWaitingTextsBeforeWaiting();
     return widget;
+}
+
+void WriteEdit(QLineEdit& edit, const QString& text) {
+    const TSelection before{edit.selectionStart(), static_cast<int>(edit.selectionLength())};
+    const bool cursorAtStart = edit.hasSelectedText() && edit.cursorPosition() == before.Start;
+    const auto oldLength = static_cast<int>(edit.text().size());
+    edit.setText(text);
+    if (const std::optional<TSelection> kept = KeptSelection(before, oldLength, static_cast<int>(text.size()))) {
+        // A negative length selects backwards, with the cursor at the start.
+        if (cursorAtStart)
+            edit.setSelection(kept->Start + kept->Length, -kept->Length);
+        else
+            edit.setSelection(kept->Start, kept->Length);
+    }
 }
 
 }  // namespace vcl::qt

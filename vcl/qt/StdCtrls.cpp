@@ -49,7 +49,7 @@ void SetControlText(TControl& control, const String& text) {
     if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(value);
     else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        edit->setText(value);
+        qt::WriteEdit(*edit, value);
     else if (auto* button = qobject_cast<QPushButton*>(widget))
         button->setText(value);
     else if (widget)

@@ -277,6 +277,13 @@ void typeInto(const TControl* control, const std::string& text) {
     QTest::keyClicks(w, QString::fromStdString(text));
 }
 
+void select(const TEdit* edit, Selection selection) { lineEdit(edit)->setSelection(selection.start, selection.length); }
+
+Selection selectionOf(const TEdit* edit) {
+    const QLineEdit* const line = lineEdit(edit);
+    return line->hasSelectedText() ? Selection{line->selectionStart(), static_cast<int>(line->selectionLength())} : Selection{};
+}
+
 // As Qt's accessibility bridge does with a screen reader's SetTextContents.
 void writeFromOutside(const TEdit* edit, const std::string& text) { lineEdit(edit)->setText(QString::fromStdString(text)); }
 

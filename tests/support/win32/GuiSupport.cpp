@@ -406,6 +406,17 @@ bool readOnlyForScreenReaders(const TEdit* edit) {
     });
 }
 
+void select(const TEdit* edit, Selection selection) {
+    SendMessageW(handle(edit), EM_SETSEL, static_cast<WPARAM>(selection.start),
+                 static_cast<LPARAM>(selection.start + selection.length));
+}
+
+Selection selectionOf(const TEdit* edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(handle(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return end > start ? Selection{static_cast<int>(start), static_cast<int>(end - start)} : Selection{};
+}
+
 void click(const TButton* button) { SendMessageW(handle(button), BM_CLICK, 0, 0); }
 
 void moveWindow(TForm* form, int left, int top) {
