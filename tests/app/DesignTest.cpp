@@ -63,7 +63,11 @@ TEST_F(DesignTest, EveryControlHasItsClassPlaceAndText) {
         }
     }
     EXPECT_EQ(dynamic_cast<TEdit*>(static_cast<TComponent*>(Form1->EditCounter)), Form1->EditCounter);
-    EXPECT_EQ(test::fontOf(Form1).pixels, 10);  // 13 pixels at 120 dpi
+    // 13 pixels at 120 dpi, less where a caption needs it, and drawn at the size asked.
+    const test::Font font = test::fontOf(Form1);
+    EXPECT_LE(font.pixels, 10);
+    EXPECT_GE(4 * font.pixels, 3 * 10);
+    EXPECT_EQ(font.drawn, font.pixels) << font.face;
 
     EXPECT_TRUE(test::savePicture(Form1, MMTIMER_SCREENSHOT));
 }

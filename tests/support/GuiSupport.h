@@ -127,10 +127,12 @@ bool scrollsToTheCursor(const TEdit* edit);
 bool takesFocus(const TControl* control);
 
 // The font a control shows in (a form: the one it gives its controls): the face that
-// the desktop chose, and the pixel height of its characters that the library asked for.
+// the desktop chose, the pixel height of its characters that the library asked for,
+// and the one that the face draws.
 struct Font {
     std::string face;
     int pixels = 0;
+    int drawn = 0;
 };
 Font fontOf(const TControl* control);
 

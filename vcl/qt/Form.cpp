@@ -15,13 +15,65 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
 
 namespace vcl {
+namespace qt {
+namespace {
 
-TControlWidgetPtr MakeFormWindow(TForm& form, const String&) { return qt::MakeWidget<qt::TFormWindow>(form); }
+// The form's fonts are the library's to set: a change of them while it realises the
+// form is its own.
+constexpr char kRealising[] = "vcl.realising";
+
+struct TRealising {
+    explicit TRealising(QWidget& window) : FWindow(window) { FWindow.setProperty(kRealising, true); }
+    ~TRealising() { FWindow.setProperty(kRealising, false); }
+    TRealising(const TRealising&) = delete;
+    TRealising& operator=(const TRealising&) = delete;
+    QWidget& FWindow;
+};
+
+// A style sheet, a style or the application's font that changes while the form shows
+// changes what its captions take: the form is realised again, once the change has
+// reached every widget (Qt tells each in turn).
+class TRealiseOnStyleChanges final : public QObject {
+public:
+    TRealiseOnStyleChanges(TForm& form, QWidget& window) : QObject(&window), FForm(form) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* window, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        const bool fontChanged = type == QEvent::FontChange && !window->property(kRealising).toBool();
+        if ((fontChanged || type == QEvent::StyleChange || type == QEvent::ApplicationFontChange) && !FPending) {
+            FPending = true;
+            QTimer::singleShot(0, this, [this] {
+                FPending = false;
+                RealiseForm(FForm);
+            });
+        }
+        return false;
+    }
+
+private:
+    TForm& FForm;
+    bool FPending = false;
+};
+
+void RealiseOnStyleChanges(TForm& form, QWidget& window) { new TRealiseOnStyleChanges(form, window); }
+
+}  // namespace
+}  // namespace qt
+
+TControlWidgetPtr MakeFormWindow(TForm& form, const String&) {
+    TControlWidgetPtr widget = qt::MakeWidget<qt::TFormWindow>(form);
+    qt::RealiseOnStyleChanges(form, *widget->Widget);
+    return widget;
+}
 
 void RealiseForm(TForm& form) {
     qt::TFormWindow& window = qt::WindowOf(form);
@@ -43,7 +95,10 @@ void RealiseForm(TForm& form) {
         }
     }
     // The font measures the labels where they now stand; auto-sized ones then take it.
-    window.setFont(qt::FormFont(form, screenDpi));
+    {
+        const qt::TRealising realising(window);
+        qt::ApplyFormFont(form, screenDpi);
+    }
     for (int i = 0; i < form.ControlCount(); ++i)
         if (auto* label = dynamic_cast<TLabel*>(form.Controls(i)); label && label->AutoSize)
             if (QWidget* widget = qt::WidgetOf(*label)) widget->resize(widget->sizeHint());

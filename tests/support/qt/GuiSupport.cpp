@@ -138,7 +138,8 @@ bool takesFocus(const TControl* control) { return (widget(control)->focusPolicy(
 
 Font fontOf(const TControl* control) {
     const QFont font = widget(control)->font();
-    return {QFontInfo(font).family().toStdString(), font.pixelSize()};
+    const QFontInfo drawn(font);
+    return {drawn.family().toStdString(), font.pixelSize(), drawn.pixelSize()};
 }
 
 std::string desktopFace() {

@@ -208,7 +208,13 @@ Font fontOf(const TControl* control) {
     const HFONT font = shownFont(window);
     LOGFONTW logFont{};
     if (!font || !GetObjectW(font, sizeof logFont, &logFont)) return {};
-    return {vcl::win32::Narrow(faceName(window, font)), std::abs(logFont.lfHeight)};
+    const TEXTMETRICW metrics = withFontIn(window, font, [](HDC dc) {
+        TEXTMETRICW m{};
+        GetTextMetricsW(dc, &m);
+        return m;
+    });
+    const LONG drawn = logFont.lfHeight < 0 ? metrics.tmHeight - metrics.tmInternalLeading : metrics.tmHeight;
+    return {vcl::win32::Narrow(faceName(window, font)), std::abs(logFont.lfHeight), static_cast<int>(drawn)};
 }
 
 // The face of the desktop's message font, as the font mapper gives it.
