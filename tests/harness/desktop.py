@@ -4,14 +4,15 @@ afterwards, whatever happens:
 
     tests/harness/desktop.py x11 <command> [args...]
     tests/harness/desktop.py x11-atspi <command> [args...]
-    tests/harness/desktop.py wayland <weston-control.so> <command> [args...]
+    tests/harness/desktop.py wayland[:<scale>] <weston-control.so> <command> [args...]
 
 x11: an X server (Xvfb) with a window manager (openbox); the command finds it at
 DISPLAY. wayland: a headless Weston with the tests' module that lists and closes its
 windows (weston-control.c), and a session bus with the accessibility bus that at-spi
 starts on it, all in a runtime folder of their own; the command finds the compositor
 at WAYLAND_DISPLAY, the module's FIFO at MMTIMER_WESTON_CONTROL and the session bus at
-DBUS_SESSION_BUS_ADDRESS. x11-atspi: the X desktop with such a session bus beside it,
+DBUS_SESSION_BUS_ADDRESS; wayland:2 has Weston scale its output by 2, as on a screen of
+twice the density. x11-atspi: the X desktop with such a session bus beside it,
 for a screen reader's tests on X11.
 
 Each thing it starts, the command too, leads a process group of its own, which holds
@@ -112,7 +113,7 @@ def start_session_bus(desktop, log, runtime):
         fail("no accessibility bus")
 
 
-def start_wayland(desktop, log, runtime, module):
+def start_wayland(desktop, log, runtime, module, scale):
     environment = desktop.environment
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):  # no X server to fall back on
         environment.pop(name, None)
@@ -123,7 +124,7 @@ def start_wayland(desktop, log, runtime, module):
     environment["MMTIMER_WESTON_CONTROL"] = str(control)
     # Pixman renders, so that the screenshooter (allowed with --debug) has a picture.
     desktop.start(["weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024", "--height=640",
-                   "--socket=wayland-mmtimer", "--idle-time=0", "--no-config", "--debug", f"--modules={module}",
+                   "--socket=wayland-mmtimer", "--idle-time=0", "--no-config", "--debug", f"--modules={module}", f"--scale={scale}",
                    f"--log={runtime}/weston.log"], stdin=subprocess.DEVNULL, stdout=log, stderr=log)
     environment["WAYLAND_DISPLAY"] = "wayland-mmtimer"
 
@@ -142,10 +143,13 @@ def start_wayland(desktop, log, runtime, module):
 
 
 def main(argv):
-    kind = argv[0] if argv else ""
-    if kind not in ("x11", "x11-atspi", "wayland") or len(argv) < (3 if kind == "wayland" else 2):
+    kind, _, scale = (argv[0] if argv else "").partition(":")
+    if kind == "wayland" and not scale:
+        scale = "1"
+    if (kind not in ("x11", "x11-atspi", "wayland") or (scale and (kind != "wayland" or not scale.isdigit()))
+            or len(argv) < (3 if kind == "wayland" else 2)):
         sys.exit(f"usage: {sys.argv[0]} x11|x11-atspi <command> [args...]\n"
-                 f"       {sys.argv[0]} wayland <weston-control.so> <command> [args...]")
+                 f"       {sys.argv[0]} wayland[:<scale>] <weston-control.so> <command> [args...]")
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
     # Ended from outside (CTest, a user's Ctrl-C), the runner still tears down.
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
@@ -164,7 +168,7 @@ def main(argv):
             else:
                 runtime = Path(scratch, "runtime")
                 runtime.mkdir()
-                start_wayland(desktop, log, runtime, argv[1])
+                start_wayland(desktop, log, runtime, argv[1], scale)
                 command = argv[2:]
             process = desktop.start(command)
             try:

@@ -31,20 +31,23 @@ struct Title {
     int left, right;          // where the decoration draws it, in the frame
     int clipLeft, clipRight;  // where it clips it
     int frameWidth;
+    qreal deviceRatio;        // the window's device pixels to its pixels
 };
 
 // The title of the next box as Qt's decoration draws it, once the box shows; then the
-// box is dismissed. In the decoration's own pixels, which are the device's: with Qt
-// scaling the screen's pixels, the decoration keeps its size in them. Where the
-// title's width is laid out depends on the font's resolution: it is taken either way,
-// the worse of the two on each side.
+// box is dismissed. In the decoration's own pixels: the window's where the compositor
+// scales its output (the decoration scales with the window), the device's where Qt
+// scales the screen's pixels itself (the decoration keeps its size in them). Where the
+// title's width is laid out then depends on the font's resolution: it is taken either
+// way, the worse of the two on each side.
 void measureNextTitle(Title& title, int& barHeight) {
     auto* poll = new QTimer(QCoreApplication::instance());
     QObject::connect(poll, &QTimer::timeout, poll, [poll, &title, &barHeight] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
-        const qreal ratio = box->windowHandle()->devicePixelRatio();
-        barHeight = qRound(box->windowHandle()->frameMargins().top() * ratio);
+        const int frameTop = box->windowHandle()->frameMargins().top();
+        const qreal ratio = frameTop == 30 ? 1.0 : box->windowHandle()->devicePixelRatio();
+        barHeight = qRound(frameTop * ratio);
         const int width = qRound(box->width() * ratio) + 2 * 3;
         const QString text = box->windowTitle();
         const int laidOut = QFontMetrics(QApplication::font()).horizontalAdvance(text);
@@ -52,7 +55,8 @@ void measureNextTitle(Title& title, int& barHeight) {
         drawn.setPixelSize(14);
         const bool icon = !box->windowIcon().isNull();
         title = {(width - qRound(laidOut * ratio)) / 2, (width - laidOut) / 2 + QFontMetrics(drawn).horizontalAdvance(text),
-                 3 + 5 + (icon ? 22 + 5 : 0), width - 3 * 18 - 2 * 5 - 8 - 5, width};
+                 3 + 5 + (icon ? 22 + 5 : 0), width - 3 * 18 - 2 * 5 - 8 - 5, width,
+                 box->windowHandle()->devicePixelRatio()};
         box->button(QMessageBox::Ok)->click();
         poll->deleteLater();
     });
@@ -72,8 +76,9 @@ TEST_F(BoxTitleTest, EveryBoxsTitleShowsWholeInQtsOwnDecoration) {
         ASSERT_EQ(barHeight, 30) << "not Qt's own decoration";
         EXPECT_GE(title.left, title.clipLeft) << "in a frame of " << title.frameWidth;
         EXPECT_LE(title.right, title.clipRight) << "in a frame of " << title.frameWidth;
-        std::printf("%s: frame %d wide, the title at %d..%d within %d..%d\n", caption.c_str(), title.frameWidth,
-                    title.left, title.right, title.clipLeft, title.clipRight);
+        std::printf("%s, at a device pixel ratio of %g: frame %d wide, the title at %d..%d within %d..%d\n",
+                    caption.c_str(), title.deviceRatio, title.frameWidth, title.left, title.right, title.clipLeft,
+                    title.clipRight);
     }
 }
 
