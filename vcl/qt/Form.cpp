@@ -5,6 +5,7 @@
 #include "ControlWidget.h"
 #include "Desktop.h"
 #include "FormFont.h"
+#include "FormState.h"
 #include "FormWindow.h"
 #include "Labelling.h"
 #include "Layout.h"
@@ -53,7 +54,7 @@ protected:
             FPending = true;
             QTimer::singleShot(0, this, [this] {
                 FPending = false;
-                RealiseForm(FForm);
+                if (TFormState::Loaded(FForm)) RealiseForm(FForm);
             });
         }
         return false;
