@@ -1,7 +1,10 @@
 // The window's design as realised on either backend at 96 dpi: kinds, scaled geometry,
-// texts, the read-only counter, the labels, and a counter that never scrolls. Leaves a
-// picture of the window in the build tree.
+// texts, the read-only counter, the labels and the fields they name for screen
+// readers, and a counter that never scrolls. Leaves a picture of the window in the
+// build tree.
 #include <WindowFixture.h>
+
+#include <tuple>
 
 namespace {
 
@@ -60,7 +63,11 @@ TEST_F(DesignTest, EveryControlHasItsClassPlaceAndText) {
         }
     }
     EXPECT_EQ(dynamic_cast<TEdit*>(static_cast<TComponent*>(Form1->EditCounter)), Form1->EditCounter);
-    EXPECT_EQ(test::fontOf(Form1).pixels, 10);  // 13 pixels at 120 dpi
+    // 13 pixels at 120 dpi, less where a caption needs it, and drawn at the size asked.
+    const test::Font font = test::fontOf(Form1);
+    EXPECT_LE(font.pixels, 10);
+    EXPECT_GE(4 * font.pixels, 3 * 10);
+    EXPECT_EQ(font.drawn, font.pixels) << font.face;
 
     EXPECT_TRUE(test::savePicture(Form1, MMTIMER_SCREENSHOT));
 }
@@ -70,6 +77,20 @@ TEST_F(DesignTest, EveryControlHasItsClassPlaceAndText) {
 TEST_F(DesignTest, TheWidestCounterValueShowsWhole) {
     Form1->EditCounter->Text = "-2147483648";
     EXPECT_TRUE(test::wholeTextShows(Form1->EditCounter));
+}
+
+// A screen reader says "Counter", "Delay" and "Resolution" for the three fields, and
+// finds the counter read-only.
+TEST_F(DesignTest, EachFieldIsNamedByItsLabelAndTheCounterIsReadOnlyForScreenReaders) {
+    const std::tuple<const TEdit*, const TLabel*, const char*> fields[] = {
+        {Form1->EditCounter, Form1->Label1, "Counter"},
+        {Form1->EditInterval, Form1->Label2, "Delay"},
+        {Form1->EditResolution, Form1->Label3, "Resolution"}};
+    for (const auto& [field, label, name] : fields) {
+        EXPECT_EQ(test::screenReaderLabel(field), label) << name;
+        EXPECT_EQ(test::screenReaderName(field), name);
+        EXPECT_EQ(test::readOnlyForScreenReaders(field), field == Form1->EditCounter) << name;
+    }
 }
 
 TEST_F(DesignTest, TheUserCannotEditTheCounter) {

@@ -3,14 +3,17 @@
 afterwards, whatever happens:
 
     tests/harness/desktop.py x11 <command> [args...]
-    tests/harness/desktop.py wayland <weston-control.so> <command> [args...]
+    tests/harness/desktop.py x11-atspi <command> [args...]
+    tests/harness/desktop.py wayland[:<scale>] <weston-control.so> <command> [args...]
 
 x11: an X server (Xvfb) with a window manager (openbox); the command finds it at
 DISPLAY. wayland: a headless Weston with the tests' module that lists and closes its
 windows (weston-control.c), and a session bus with the accessibility bus that at-spi
 starts on it, all in a runtime folder of their own; the command finds the compositor
 at WAYLAND_DISPLAY, the module's FIFO at MMTIMER_WESTON_CONTROL and the session bus at
-DBUS_SESSION_BUS_ADDRESS.
+DBUS_SESSION_BUS_ADDRESS; wayland:2 has Weston scale its output by 2, as on a screen of
+twice the density. x11-atspi: the X desktop with such a session bus beside it,
+for a screen reader's tests on X11.
 
 Each thing it starts, the command too, leads a process group of its own, which holds
 what it starts in turn: weston's shell and keyboard clients, the services that the bus
@@ -77,11 +80,10 @@ def start_x11(desktop, log):
     desktop.environment["DISPLAY"] = x.display
 
 
-def start_wayland(desktop, log, runtime, module):
+def start_session_bus(desktop, log, runtime):
+    """A session bus in the runtime folder, with at-spi's accessibility bus switched on."""
     environment = desktop.environment
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):  # no X server to fall back on
-        environment.pop(name, None)
-    # Wayland wants the runtime folder private to its user.
+    # Private to its user, as Wayland and the bus want it.
     runtime.chmod(0o700)
     environment["XDG_RUNTIME_DIR"] = str(runtime)
     # Settings in memory: at-spi's launcher keeps the accessibility switch there, not in
@@ -110,12 +112,19 @@ def start_wayland(desktop, log, runtime, module):
                "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", "IsEnabled", "<true>"):
         fail("no accessibility bus")
 
+
+def start_wayland(desktop, log, runtime, module, scale):
+    environment = desktop.environment
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):  # no X server to fall back on
+        environment.pop(name, None)
+    start_session_bus(desktop, log, runtime)
+
     control = runtime / "control"
     os.mkfifo(control)
     environment["MMTIMER_WESTON_CONTROL"] = str(control)
     # Pixman renders, so that the screenshooter (allowed with --debug) has a picture.
     desktop.start(["weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024", "--height=640",
-                   "--socket=wayland-mmtimer", "--idle-time=0", "--no-config", "--debug", f"--modules={module}",
+                   "--socket=wayland-mmtimer", "--idle-time=0", "--no-config", "--debug", f"--modules={module}", f"--scale={scale}",
                    f"--log={runtime}/weston.log"], stdin=subprocess.DEVNULL, stdout=log, stderr=log)
     environment["WAYLAND_DISPLAY"] = "wayland-mmtimer"
 
@@ -134,10 +143,13 @@ def start_wayland(desktop, log, runtime, module):
 
 
 def main(argv):
-    kind = argv[0] if argv else ""
-    if kind not in ("x11", "wayland") or len(argv) < (3 if kind == "wayland" else 2):
-        sys.exit(f"usage: {sys.argv[0]} x11 <command> [args...]\n"
-                 f"       {sys.argv[0]} wayland <weston-control.so> <command> [args...]")
+    kind, _, scale = (argv[0] if argv else "").partition(":")
+    if kind == "wayland" and not scale:
+        scale = "1"
+    if (kind not in ("x11", "x11-atspi", "wayland") or (scale and (kind != "wayland" or not scale.isdigit()))
+            or len(argv) < (3 if kind == "wayland" else 2)):
+        sys.exit(f"usage: {sys.argv[0]} x11|x11-atspi <command> [args...]\n"
+                 f"       {sys.argv[0]} wayland[:<scale>] <weston-control.so> <command> [args...]")
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
     # Ended from outside (CTest, a user's Ctrl-C), the runner still tears down.
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
@@ -146,13 +158,17 @@ def main(argv):
     desktop = Desktop()
     with tempfile.TemporaryDirectory() as scratch, open(Path(scratch, "desktop.log"), "w+b") as log:
         try:
-            if kind == "x11":
+            if kind.startswith("x11"):
                 start_x11(desktop, log)
+                if kind == "x11-atspi":
+                    runtime = Path(scratch, "runtime")
+                    runtime.mkdir()
+                    start_session_bus(desktop, log, runtime)
                 command = argv[1:]
             else:
                 runtime = Path(scratch, "runtime")
                 runtime.mkdir()
-                start_wayland(desktop, log, runtime, argv[1])
+                start_wayland(desktop, log, runtime, argv[1], scale)
                 command = argv[2:]
             process = desktop.start(command)
             try:

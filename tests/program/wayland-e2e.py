@@ -5,8 +5,9 @@ with its design; with a Delay of 50 "Enable" counts, no faster than the delay al
 Error", which "OK" dismisses; then the compositor closes the window and the program
 ends with exit code 0. The program is worked through the accessibility bus, as a
 screen reader would, since Wayland lets no client send input to another; windows are
-listed and closed by the compositor's module. A screenshot of the desktop with the
-window is left in the current folder as wayland-window.png.
+listed and closed by the compositor's module. Screenshots of the desktop with the
+window, and with its box, are left in the current folder as wayland-window.png and
+wayland-box.png.
 
 Usage: desktop.py wayland <weston-control.so> wayland-e2e.py <program>
 
@@ -34,15 +35,15 @@ RUNTIME = Path(os.environ["XDG_RUNTIME_DIR"])
 LISTINGS = itertools.count()
 
 # The design at 96 dpi (it was drawn at 120): role, name, x, y, width, height in the
-# window, and a field's text.
+# window, and a field's text; each field named by its label.
 DESIGN = {
-    ("text", "", 64, 6, 71, 19, "0"),
+    ("text", "Counter", 64, 6, 71, 19, "0"),
     ("push button", "Enable", 6, 90, 60, 20, ""),
     ("push button", "Disable", 77, 90, 60, 20, ""),
     ("label", "Counter", 19, 6, 39, 20, ""),
-    ("text", "", 64, 38, 71, 19, "10"),
+    ("text", "Delay", 64, 38, 71, 19, "10"),
     ("label", "Delay", 26, 38, 33, 20, ""),
-    ("text", "", 64, 64, 71, 19, "5"),
+    ("text", "Resolution", 64, 64, 71, 19, "5"),
     ("label", "Resolution", 0, 64, 58, 20, ""),
 }
 
@@ -82,6 +83,15 @@ def shows(window):
     return found
 
 
+def screenshot(name):
+    """The desktop as it shows, into the current folder."""
+    shot = Path(tempfile.mkdtemp(prefix="shot.", dir=RUNTIME))
+    if subprocess.run(["weston-screenshooter"], cwd=shot).returncode != 0:
+        fail("no screenshot")
+    shutil.move(next(shot.glob("*.png")), name)
+    print(f"screenshot: {Path.cwd() / name}")
+
+
 def main(program):
     app = subprocess.Popen([program])
     try:
@@ -113,11 +123,7 @@ def run(app):
     print(f"the design, in a window of {width}x{height}")
 
     # The desktop with the window, for whoever looks at this run.
-    shot = Path(tempfile.mkdtemp(prefix="shot.", dir=RUNTIME))
-    if subprocess.run(["weston-screenshooter"], cwd=shot).returncode != 0:
-        fail("no screenshot")
-    shutil.move(next(shot.glob("*.png")), "wayland-window.png")
-    print(f"screenshot: {Path.cwd() / 'wayland-window.png'}")
+    screenshot("wayland-window.png")
 
     def control_at(*rectangle):
         control = next((c for c in reader.children(window) if reader.extents(c) == rectangle), None)
@@ -174,6 +180,7 @@ def run(app):
     if not wait_for(30, lambda: shown("TMMTimer Error")):
         fail(f"the box is not on the compositor: {toplevels()}")
     print(f"box: {next(line for line in toplevels() if line.endswith(' TMMTimer Error'))}")
+    screenshot("wayland-box.png")
     ok = reader.find_in(box, "push button", "OK") or fail("the box has no button OK")
     press(ok, "OK")
     if not wait_for(30, lambda: not reader.top_level(application, "TMMTimer Error") and not shown("TMMTimer Error")):

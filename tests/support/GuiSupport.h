@@ -127,10 +127,12 @@ bool scrollsToTheCursor(const TEdit* edit);
 bool takesFocus(const TControl* control);
 
 // The font a control shows in (a form: the one it gives its controls): the face that
-// the desktop chose, and the pixel height of its characters that the library asked for.
+// the desktop chose, the pixel height of its characters that the library asked for,
+// and the one that the face draws.
 struct Font {
     std::string face;
     int pixels = 0;
+    int drawn = 0;
 };
 Font fontOf(const TControl* control);
 
@@ -157,6 +159,22 @@ Colour desktopWindowText();
 // Saves a picture of the form's window to the path; false if that failed.
 bool savePicture(const TForm* form, const std::string& path);
 
+// --- What a screen reader finds ----------------------------------------------------
+
+// The name that a screen reader says for the control, as the desktop's accessibility
+// gives it: on Qt its accessible interface's, on Win32 oleacc's.
+std::string screenReaderName(const TControl* control);
+
+// The label that a screen reader takes the control's name from, or nullptr: on Qt the
+// label of the control's labelled-by relation, when that label's label-for relation
+// names the control; on Win32 the static text just before it in the window order.
+const TControl* screenReaderLabel(const TControl* control);
+
+// Whether a screen reader finds the edit read-only: on Qt its state says read-only and
+// not editable, and it offers no interface that writes it; on Win32 oleacc's state
+// says read-only.
+bool readOnlyForScreenReaders(const TEdit* edit);
+
 // --- Input as the user gives it ---------------------------------------------------
 
 void click(const TButton* button);
@@ -181,6 +199,16 @@ void typeInto(const TControl* control, const std::string& text);
 // Win32 with WM_SETTEXT; on Qt as a screen reader does, straight into the widget,
 // with no event to it.
 void writeFromOutside(const TEdit* edit, const std::string& text);
+
+// The user's selection in an edit, as the user makes it (length 0: none), in the
+// edit's characters; and the one it shows.
+struct Selection {
+    int start = 0, length = 0;
+    bool operator==(const Selection&) const = default;
+};
+inline void PrintTo(const Selection& s, std::ostream* out) { *out << "(" << s.start << ", " << s.length << ")"; }
+void select(const TEdit* edit, Selection selection);
+Selection selectionOf(const TEdit* edit);
 
 // --- What reaches the desktop -----------------------------------------------------
 

@@ -89,9 +89,20 @@ TEST_F(FormTest, KeepsEveryControlWholeWhenTheDesignIsTooSmallForTheFrame) {
 }
 
 // Fontconfig does not look where Debian's fonts-wine keeps the design's face, nor does
-// Debian's Wine without the prefix's help (tests/harness/wine.py).
-TEST_F(FormTest, ShowsTheDesignsFaceFromWinesFonts) {
-    EXPECT_EQ(test::fontOf(form.get()).face, "MS Sans Serif") << "is fonts-wine installed?";
+// Debian's Wine without the prefix's help (tests/harness/wine.py). The face holds
+// glyphs of 13 pixels among others: a design that asks for 13 at this density gets it,
+// one that asks for a size the face lacks gets a stand-in that draws the size.
+TEST_F(FormTest, ShowsTheDesignsFaceFromWinesFontsAtASizeItDraws) {
+    form->Font->Height = -static_cast<int>(std::lround(13 * 120.0 / test::screenDpi()));
+    const test::Font font = test::fontOf(form.get());
+    EXPECT_EQ(font.face, "MS Sans Serif") << "is fonts-wine installed?";
+    EXPECT_EQ(font.pixels, 13);
+    EXPECT_EQ(font.drawn, 13);
+    EXPECT_TRUE(test::captionFits(form->LabelName));
+
+    form->Font->Height = -11 * 120 / 96;  // 11 pixels at 96 dpi
+    const test::Font other = test::fontOf(form.get());
+    EXPECT_EQ(other.drawn, other.pixels) << other.face;
     EXPECT_TRUE(test::captionFits(form->LabelName));
 }
 
@@ -143,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         DesignFault{"TUnknownHandlerForm", "TUNKNOWNHANDLERFORM: line 3, column 15: TUnknownHandlerForm publishes no handler ButtonGreetClik"},
         DesignFault{"TUnknownFieldForm", "TUNKNOWNFIELDFORM: line 2, column 3: TUnknownFieldForm publishes no field Extra"},
         DesignFault{"TWrongClassForm", "TWRONGCLASSFORM: line 2, column 3: the field EditName of TWrongClassForm cannot hold a TButton"},
-        DesignFault{"TMissingObjectForm", "TMISSINGOBJECTFORM: the design has no object for the field LabelName of TMissingObjectForm"}));
+        DesignFault{"TMissingObjectForm", "TMISSINGOBJECTFORM: the design has no object for the field LabelName of TMissingObjectForm"},
+        DesignFault{"TNoFocusControlForm", "TNOFOCUSCONTROLFORM: line 3, column 20: FocusControl names no control: the design has no EditNmae"},
+        DesignFault{"TLabelAsFocusControlForm", "TLABELASFOCUSCONTROLFORM: line 3, column 20: FocusControl names LabelName, which takes no focus"}));
 
 }  // namespace

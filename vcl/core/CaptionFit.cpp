@@ -19,6 +19,7 @@ String WithoutKeyMarks(const String& caption) {
 }
 
 struct TCaptionInRoom {
+    const TControl* Control;
     String Caption;
     TExtent Room;
 };
@@ -29,14 +30,14 @@ std::vector<TCaptionInRoom> CaptionsToFit(const TForm& form, const TCaptionMeasu
     for (int i = 0; i < form.ControlCount(); ++i) {
         const TControl& control = *form.Controls(i);
         std::optional<String> caption = CaptionToShowWhole(control);
-        if (caption && !caption->empty()) captions.push_back({std::move(*caption), measure.CaptionRoom(control)});
+        if (caption && !caption->empty()) captions.push_back({&control, std::move(*caption), measure.CaptionRoom(control)});
     }
     return captions;
 }
 
 bool EveryCaptionFits(const std::vector<TCaptionInRoom>& captions, int pixels, const TCaptionMeasure& measure) {
-    for (const auto& [caption, room] : captions) {
-        const TExtent text = measure.TextExtent(caption, pixels);
+    for (const auto& [control, caption, room] : captions) {
+        const TExtent text = measure.TextExtent(*control, caption, pixels);
         if (text.Width > room.Width || text.Height > room.Height) return false;
     }
     return true;

@@ -18,8 +18,9 @@ public:
     // The room that a control gives its caption: a label's box, a button's face
     // within its edges.
     virtual TExtent CaptionRoom(const TControl& control) const = 0;
-    // What a text takes, its line included, in the form's font at that pixel height.
-    virtual TExtent TextExtent(const String& text, int pixels) const = 0;
+    // What a text takes, its line included, in the form's font at that pixel height as
+    // the control shows it (where a style has a say in its font).
+    virtual TExtent TextExtent(const TControl& control, const String& text, int pixels) const = 0;
 
 protected:
     ~TCaptionMeasure() = default;

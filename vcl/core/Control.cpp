@@ -3,6 +3,7 @@
 #include "Widgets.h"
 
 #include <vcl/Forms.h>
+#include <vcl/StdCtrls.h>
 
 #include <algorithm>
 
@@ -56,6 +57,8 @@ TWinControl::TWinControl(TComponent* AOwner, vcl::TControlWidgetPtr widget)
     : TControl(AOwner, std::move(widget)) {}
 
 TWinControl::~TWinControl() {
-    // Controls that outlive their parent are left on none.
+    // Controls that outlive their parent are left on none, labels that named this
+    // control name none.
     while (!FControls.empty()) FControls.back()->SetParent(nullptr);
+    for (TLabel* label : FLabels) label->FFocusControl = nullptr;
 }

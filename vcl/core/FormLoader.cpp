@@ -11,16 +11,25 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <vector>
 #include <utility>
 
 namespace vcl {
 namespace {
+
+// A property that names another object of the design, which may come later in it:
+// resolved once every object is made.
+struct TReference {
+    TLabel* Label;
+    TFormValue Name;
+};
 
 // Where the design is read from, for messages, and what it binds to.
 struct TContext {
     String Source;
     const TPublished& Published;
     TForm& Form;
+    std::vector<TReference>& References;
 
     [[noreturn]] void Fail(TFormPosition where, const String& what) const {
         throw Exception(FormFileMessage(Source, where, what));
@@ -119,6 +128,23 @@ TTextLayout LayoutValue(const TContext& context, const TFormProperty& property) 
     return NamedValue<TTextLayout>(context, property, {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}});
 }
 
+// Kept for ResolveReferences: the design may name a control after the label.
+void FocusControlReference(TComponent& component, const TFormProperty& property, const TContext& context) {
+    if (property.Value.Kind != TFormValueKind::Identifier)
+        context.Fail(property.Value.Where, property.Name + " takes the name of a control");
+    context.References.push_back({&static_cast<TLabel&>(component), property.Value});
+}
+
+void ResolveReferences(const TContext& context) {
+    for (const auto& [label, name] : context.References) {
+        TComponent* component = context.Form.FindComponent(name.Text);
+        auto* control = dynamic_cast<TWinControl*>(component);
+        if (!component) context.Fail(name.Where, "FocusControl names no control: the design has no " + name.Text);
+        if (!control) context.Fail(name.Where, "FocusControl names " + name.Text + ", which takes no focus");
+        label->FocusControl = control;
+    }
+}
+
 int PositiveIntValue(const TContext& context, const TFormProperty& property) {
     const int value = IntValue(context, property);
     if (value <= 0) context.Fail(property.Value.Where, property.Name + " must be positive");
@@ -170,6 +196,7 @@ const TRule kLabelRules[] = {
     {"Alignment", Assign<&TLabel::Alignment, AlignmentValue>},
     {"AutoSize", Assign<&TLabel::AutoSize, BoolValue>},
     {"Layout", Assign<&TLabel::Layout, LayoutValue>},
+    {"FocusControl", FocusControlReference},
 };
 
 const TRule kEditRules[] = {
@@ -276,7 +303,8 @@ void LoadFormDesign(TForm& form, const TPublished& published) {
     if (!bytes) throw Exception("form resource " + resource + " not found: no design for " + published.ClassName());
     const TFormObject root = ReadFormFile(*bytes, resource);
 
-    const TContext context{resource, published, form};
+    std::vector<TReference> references;
+    const TContext context{resource, published, form, references};
     if (!SameText(root.ClassName, published.ClassName()))
         context.Fail(root.Where, "the design is of " + root.ClassName + ", not of " + published.ClassName());
     form.Name = root.Name;
@@ -296,6 +324,7 @@ void LoadFormDesign(TForm& form, const TPublished& published) {
         else
             ApplyProperties(*control, object, {info->Rules, kControlRules}, context);
     }
+    ResolveReferences(context);
     CheckFields(root, context);
 }
 

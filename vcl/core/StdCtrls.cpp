@@ -7,6 +7,8 @@
 
 #include <vcl/StdCtrls.h>
 
+#include <algorithm>
+
 namespace vcl {
 
 // An edit's Text: the library's copy of what its widget holds, written to it once a
@@ -33,6 +35,18 @@ private:
 
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, vcl::NewControlWidget(*this, vcl::TControlKind::Label)) {
     vcl::AlignLabel(*this, FAlignment, FLayout);
+}
+
+TLabel::~TLabel() {
+    if (FFocusControl) std::erase(FFocusControl->FLabels, this);
+}
+
+void TLabel::SetFocusControl(TWinControl* const& value) {
+    if (value == FFocusControl) return;
+    if (FFocusControl) std::erase(FFocusControl->FLabels, this);
+    FFocusControl = value;
+    if (FFocusControl) FFocusControl->FLabels.push_back(this);
+    Changed();  // another control is named by it
 }
 
 String TLabel::GetCaption() const { return vcl::ControlText(*this); }

@@ -1,8 +1,10 @@
 #include "EditWidget.h"
 
+#include "Accessible.h"
 #include "Backend.h"
 #include "BatchedText.h"
 #include "ControlWidget.h"
+#include "KeptSelection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QLineEdit>
@@ -44,11 +46,26 @@ TControlWidgetPtr MakeEditWidget(TControl& control) {
     TControlWidgetPtr widget = MakeWidget<QLineEdit>();
     auto* edit = static_cast<QLineEdit*>(widget->Widget.data());
     edit->setFocusPolicy(Qt::StrongFocus);
+    OfferToScreenReaders(*edit);
     edit->installEventFilter(new TEventsComing(edit, control));
     // Every change, by the user, the program or a screen reader.
     QObject::connect(edit, &QLineEdit::textChanged, edit, [&control] { EditTextChanged(control); });
     WriteWaitingTextsBeforeWaiting();
     return widget;
+}
+
+void WriteEdit(QLineEdit& edit, const QString& text) {
+    const TSelection before{edit.selectionStart(), static_cast<int>(edit.selectionLength())};
+    const bool cursorAtStart = edit.hasSelectedText() && edit.cursorPosition() == before.Start;
+    const auto oldLength = static_cast<int>(edit.text().size());
+    edit.setText(text);
+    if (const std::optional<TSelection> kept = KeptSelection(before, oldLength, static_cast<int>(text.size()))) {
+        // A negative length selects backwards, with the cursor at the start.
+        if (cursorAtStart)
+            edit.setSelection(kept->Start + kept->Length, -kept->Length);
+        else
+            edit.setSelection(kept->Start, kept->Length);
+    }
 }
 
 }  // namespace vcl::qt

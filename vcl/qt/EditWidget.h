@@ -5,8 +5,14 @@
 
 #include <vcl/Controls.h>
 
+#include <QLineEdit>
+
 namespace vcl::qt {
 
 TControlWidgetPtr MakeEditWidget(TControl& control);
+
+// Writes the line edit's text, keeping the user's selection where the text still has
+// it (KeptSelection.h), the end that the cursor was at included.
+void WriteEdit(QLineEdit& edit, const QString& text);
 
 }  // namespace vcl::qt

@@ -17,6 +17,7 @@
 #include <QStyleOptionButton>
 
 #include <algorithm>
+#include <map>
 
 namespace vcl::qt {
 namespace {
@@ -43,13 +44,58 @@ bool HaveFace(const QString& family) {
     return false;
 }
 
-// A caption's width is its advance and any ink before its start; its height a line's.
+// Whether the font's face draws characters of the font's pixel height. A scalable face
+// draws any. A face of bitmaps draws the heights it holds, in the device's pixels: where
+// Qt scales the screen's pixels, its glyphs would come out that much smaller, spaced as
+// if they were not; and Qt knows of a face added from a file only the first height the
+// file holds, whatever fontconfig says of it, so Qt itself is asked.
+bool FaceDraws(const QFont& font) {
+    const QFontInfo drawn(font);
+    if (QFontDatabase::isSmoothlyScalable(drawn.family(), drawn.styleName())) return true;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && screen->devicePixelRatio() != 1.0) return false;
+    return drawn.pixelSize() == font.pixelSize();
+}
+
+// Gives the widget the font. A style sheet keeps the font that a widget had when it
+// first styled it, and puts its own over that one whenever it styles the widget again
+// (a sheet set or changed): Qt keeps it in the widget's property
+// "_q_styleSheetWidgetFont", which setFont leaves as it was. So where a sheet has styled
+// the widget, the font given becomes that one too, and the sheet has its say at once.
+void GiveFont(QWidget& widget, const QFont& font) {
+    static constexpr char kStyleSheetsFont[] = "_q_styleSheetWidgetFont";
+    widget.setFont(font);
+    if (widget.property(kStyleSheetsFont).isValid()) {
+        widget.setProperty(kStyleSheetsFont, font);
+        widget.style()->polish(&widget);
+    }
+}
+
+// What the style imposes on the widget's font: the properties of the font it shows in
+// that differ from the one it was given, as a font that resolves any other over them.
+QFont Imposed(const QWidget& widget, const QFont& given) {
+    const QFont shown = widget.font();
+    uint properties = 0;
+    if (shown.families() != given.families() || shown.family() != given.family())
+        properties |= QFont::FamilyResolved | QFont::FamiliesResolved;
+    if (shown.pixelSize() != given.pixelSize() || shown.pointSizeF() != given.pointSizeF())
+        properties |= QFont::SizeResolved;
+    if (shown.weight() != given.weight()) properties |= QFont::WeightResolved;
+    if (shown.style() != given.style()) properties |= QFont::StyleResolved;
+    QFont imposed = shown;
+    imposed.setResolveMask(properties);
+    return imposed;
+}
+
+// A caption's width is its advance and any ink before its start; its height a line's;
+// both in the font its control shows at the size tried.
 class TQtCaptionMeasure final : public TCaptionMeasure {
 public:
-    // The font at the design's height, and the one to take at any other.
-    TQtCaptionMeasure(const QFont& designed, const QFont& smaller)
+    // The font at the design's height, whose face is the design's where the desktop has
+    // it, and the face that stands in where it cannot draw a size.
+    TQtCaptionMeasure(const QFont& designed, const QString& standIn)
         : FDesigned(designed),
-          FSmaller(smaller),
+          FStandIn(standIn),
           FDesignedPixels(designed.pixelSize() > 0 ? designed.pixelSize() : QFontInfo(designed).pixelSize()) {}
 
     TExtent CaptionRoom(const TControl& control) const override {
@@ -65,38 +111,40 @@ public:
         return {room.width(), room.height()};
     }
 
-    TExtent TextExtent(const String& text, int pixels) const override {
-        const QFontMetrics metrics(FontAt(pixels));
+    TExtent TextExtent(const TControl& control, const String& text, int pixels) const override {
+        const auto imposed = FImposed.find(&control);
+        const QFont font = imposed == FImposed.end() ? FontAt(pixels) : imposed->second.resolve(FontAt(pixels));
+        const QFontMetrics metrics(font);
         const QString caption = QString::fromStdString(text);
         const int inkBefore = std::max(0, -metrics.boundingRect(caption).left());
         return {metrics.horizontalAdvance(caption) + inkBefore, metrics.height()};
     }
 
+    // The design's face at that size where it draws it, else the stand-in.
     QFont FontAt(int pixels) const {
-        if (pixels == FDesignedPixels) return FDesigned;
-        QFont font = FSmaller;
+        QFont font = FDesigned;
         font.setPixelSize(pixels);
+        if (!FaceDraws(font)) font.setFamilies({FStandIn});
         return font;
     }
 
     int DesignedPixels() const { return FDesignedPixels; }
 
-private:
-    QFont FDesigned, FSmaller;
-    int FDesignedPixels;  // matched once: every caption at every size asks for it
-};
+    // What the style imposes on the control's font, seen once it shows the font given.
+    void NoteImposed(const TControl& control, const QWidget& widget, const QFont& given) {
+        FImposed.insert_or_assign(&control, Imposed(widget, given));
+    }
 
-// A bitmap face holds glyphs of device pixels, at the sizes it has; where Qt scales
-// the screen's pixels they come out that much smaller, spaced as if they were not.
-bool FaceServes(const QString& family) {
-    if (QFontDatabase::isSmoothlyScalable(family)) return true;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return !screen || screen->devicePixelRatio() == 1.0;
-}
+private:
+    QFont FDesigned;
+    QString FStandIn;
+    int FDesignedPixels;  // matched once: every caption at every size asks for it
+    std::map<const TControl*, QFont> FImposed;
+};
 
 }  // namespace
 
-QFont FormFont(const TForm& form, int screenDpi) {
+QFont ApplyFormFont(TForm& form, int screenDpi) {
     const TFont& design = *form.Font;
     QFont face = QApplication::font();
     if (const int height = design.Height; height != 0) face.setPixelSize(FontPixels(height, screenDpi, form.PixelsPerInch));
@@ -107,12 +155,27 @@ QFont FormFont(const TForm& form, int screenDpi) {
     face.setStrikeOut(style.Contains(fsStrikeOut));
     const QString standIn = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     if (const QString family = QString::fromStdString(design.Name); !family.isEmpty())
-        face.setFamilies({HaveFace(family) && FaceServes(family) ? family : standIn});
-    // A face that does not scale has only the sizes it has: smaller, the general one.
-    QFont smaller = face;
-    if (!QFontDatabase::isSmoothlyScalable(QFontInfo(face).family())) smaller.setFamilies({standIn});
-    const TQtCaptionMeasure measure(face, smaller);
-    return measure.FontAt(FittingFontPixels(form, measure.DesignedPixels(), measure));
+        face.setFamilies({HaveFace(family) ? family : standIn});
+    TQtCaptionMeasure measure(face, standIn);
+
+    // Each control shows the design's size first, polished, so that what its style
+    // imposes shows; then all show the size that fits.
+    QWidget& window = *WidgetOf(form);
+    const QFont designed = measure.FontAt(measure.DesignedPixels());
+    window.setFont(designed);
+    for (int i = 0; i < form.ControlCount(); ++i)
+        if (QWidget* widget = WidgetOf(*form.Controls(i))) GiveFont(*widget, designed);
+    window.ensurePolished();
+    for (int i = 0; i < form.ControlCount(); ++i)
+        if (const QWidget* widget = WidgetOf(*form.Controls(i))) measure.NoteImposed(*form.Controls(i), *widget, designed);
+
+    const QFont fitted = measure.FontAt(FittingFontPixels(form, measure.DesignedPixels(), measure));
+    if (fitted != designed) {
+        window.setFont(fitted);
+        for (int i = 0; i < form.ControlCount(); ++i)
+            if (QWidget* widget = WidgetOf(*form.Controls(i))) GiveFont(*widget, fitted);
+    }
+    return fitted;
 }
 
 }  // namespace vcl::qt

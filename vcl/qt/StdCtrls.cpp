@@ -1,4 +1,5 @@
 // The standard controls on Qt: a QLabel, a QLineEdit and a QPushButton.
+#include "Accessible.h"
 #include "Backend.h"
 #include "ControlWidget.h"
 #include "EditWidget.h"
@@ -16,6 +17,7 @@ TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind) {
         auto* label = static_cast<QLabel*>(widget->Widget.data());
         label->setTextFormat(Qt::PlainText);
         label->setFocusPolicy(Qt::NoFocus);
+        qt::OfferToScreenReaders(*label);
         return widget;
     }
     case TControlKind::Edit: return qt::MakeEditWidget(control);
@@ -47,7 +49,7 @@ void SetControlText(TControl& control, const String& text) {
     if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(value);
     else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        edit->setText(value);
+        qt::WriteEdit(*edit, value);
     else if (auto* button = qobject_cast<QPushButton*>(widget))
         button->setText(value);
     else if (widget)

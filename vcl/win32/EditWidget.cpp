@@ -1,6 +1,8 @@
 #include "EditWidget.h"
 
 #include "Backend.h"
+#include "KeptSelection.h"
+#include "Utf16.h"
 
 #include <vcl/SysUtils.h>
 
@@ -32,6 +34,17 @@ TControlWidgetPtr MakeEditWidget(TControl& control, DWORD style, DWORD extendedS
     if (!own) throw Exception("cannot wrap an edit's window: error " + IntToStr(static_cast<int>(GetLastError())));
     if (!editProcedure) editProcedure = own;
     return widget;
+}
+
+void WriteEdit(HWND edit, const String& text) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const int oldLength = GetWindowTextLengthW(edit);
+    const std::wstring wide = Wide(text);
+    SetWindowTextW(edit, wide.c_str());
+    const TSelection before{static_cast<int>(start), static_cast<int>(end - start)};
+    if (const std::optional<TSelection> kept = KeptSelection(before, oldLength, static_cast<int>(wide.size())))
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(kept->Start), static_cast<LPARAM>(kept->Start + kept->Length));
 }
 
 }  // namespace vcl::win32

@@ -12,4 +12,8 @@ namespace vcl::win32 {
 // The widget of a new edit: an EDIT child window with the style given.
 TControlWidgetPtr MakeEditWidget(TControl& control, DWORD style, DWORD extendedStyle);
 
+// Writes the EDIT's text, keeping the user's selection where the text still has it
+// (KeptSelection.h).
+void WriteEdit(HWND edit, const String& text);
+
 }  // namespace vcl::win32

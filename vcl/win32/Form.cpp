@@ -4,6 +4,7 @@
 #include "Desktop.h"
 #include "FormFont.h"
 #include "FormWindow.h"
+#include "Labelling.h"
 #include "Layout.h"
 #include "Utf16.h"
 #include "WindowClass.h"
@@ -120,13 +121,20 @@ void RealiseForm(TForm& form) {
             SetWindowPos(child, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
-    // Tab follows the order of the children, so that order is the tab order.
+    // Tab follows the order of the children, so that order is the tab order; a label
+    // stands just before the control it names, where screen readers take a control's
+    // name from, and Tab passes it by (it takes no focus).
+    const std::vector<TLabelFor> labels = LabelsFor(form);
     HWND previous = HWND_TOP;
-    for (TWinControl* control : TabOrderOf(form))
-        if (const HWND child = win32::HandleOf(*control)) {
-            SetWindowPos(child, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            previous = child;
-        }
+    auto placeNext = [&previous](HWND child) {
+        SetWindowPos(child, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = child;
+    };
+    for (TWinControl* control : TabOrderOf(form)) {
+        if (const TLabel* label = LabelOf(labels, *control))
+            if (const HWND labelWindow = win32::HandleOf(*label)) placeNext(labelWindow);
+        if (const HWND child = win32::HandleOf(*control)) placeNext(child);
+    }
     if (oldFont) DeleteObject(oldFont);
     // The children too: WS_CLIPCHILDREN keeps the form's own repaint off them, and
     // WM_SETFONT above did not redraw them.

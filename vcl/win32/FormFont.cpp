@@ -62,17 +62,47 @@ LOGFONTW DesignedFont(const TFont& font, int screenDpi, int designDpi) {
     return logFont;
 }
 
-// That font at another pixel height, measured as the design's is.
-HFONT CreateFontAt(LOGFONTW logFont, int pixels) {
-    logFont.lfHeight = logFont.lfHeight < 0 ? -pixels : pixels;
-    return CreateFontIndirectW(&logFont);
+// The desktop's face for messages, which stands in where the design's face is missing
+// or cannot draw a size.
+std::wstring MessageFace() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return metrics.lfMessageFont.lfFaceName;
 }
 
-// Text as the form's window draws it in the design's font at any height; a button's
-// caption has the face inside its 3-D edge and the focus rectangle within that.
+LOGFONTW WithFace(LOGFONTW logFont, const std::wstring& face) {
+    std::wcsncpy(logFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
+    return logFont;
+}
+
+// That font at another pixel height, measured as the design's is.
+LOGFONTW At(LOGFONTW logFont, int pixels) {
+    logFont.lfHeight = logFont.lfHeight < 0 ? -pixels : pixels;
+    return logFont;
+}
+
+// Whether the font's face draws it at its height: a face of bitmaps has the heights it
+// holds, and the font mapper gives the nearest of them for any other.
+bool FaceDraws(HDC dc, const LOGFONTW& logFont) {
+    const HFONT font = CreateFontIndirectW(&logFont);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    const LONG drawn = logFont.lfHeight < 0 ? metrics.tmHeight - metrics.tmInternalLeading : metrics.tmHeight;
+    return drawn == std::abs(logFont.lfHeight);
+}
+
+// Text as the form's window draws it in the design's font at any height, in the
+// design's face where it draws that height, else the stand-in; a button's caption has
+// the face inside its 3-D edge and the focus rectangle within that.
 class TWin32CaptionMeasure final : public TCaptionMeasure {
 public:
-    TWin32CaptionMeasure(HWND window, const LOGFONTW& font) : FWindow(window), FFont(font), FDC(GetDC(window)) {}
+    TWin32CaptionMeasure(HWND window, const LOGFONTW& font)
+        : FWindow(window), FFont(font), FStandIn(MessageFace()), FDC(GetDC(window)) {}
     ~TWin32CaptionMeasure() {
         ReleaseDC(FWindow, FDC);
         for (const auto& [pixels, font] : FFonts) DeleteObject(font);
@@ -88,16 +118,24 @@ public:
         return {room.right - room.left, room.bottom - room.top};
     }
 
-    TExtent TextExtent(const String& text, int pixels) const override {
+    TExtent TextExtent(const TControl&, const String& text, int pixels) const override {
         HFONT& font = FFonts[pixels];
-        if (!font) font = CreateFontAt(FFont, pixels);
+        if (!font) font = CreateFontAt(pixels);
         const SIZE extent = LineExtent(FDC, font, Wide(text));
         return {extent.cx, extent.cy};
+    }
+
+    // The caller owns the font.
+    HFONT CreateFontAt(int pixels) const {
+        const LOGFONTW designed = At(FFont, pixels);
+        const LOGFONTW logFont = FaceDraws(FDC, designed) ? designed : WithFace(designed, FStandIn);
+        return CreateFontIndirectW(&logFont);
     }
 
 private:
     HWND FWindow;
     LOGFONTW FFont;
+    std::wstring FStandIn;
     HDC FDC;
     mutable std::map<int, HFONT> FFonts;  // each height made once
 };
@@ -106,8 +144,8 @@ private:
 
 HFONT FormFont(const TForm& form, HWND window, int dpi) {
     const LOGFONTW designed = DesignedFont(*form.Font, dpi, form.PixelsPerInch);
-    const int pixels = FittingFontPixels(form, std::abs(designed.lfHeight), TWin32CaptionMeasure(window, designed));
-    return CreateFontAt(designed, pixels);
+    const TWin32CaptionMeasure measure(window, designed);
+    return measure.CreateFontAt(FittingFontPixels(form, std::abs(designed.lfHeight), measure));
 }
 
 SIZE LineExtent(HDC dc, HFONT font, const std::wstring& text) {

@@ -23,7 +23,12 @@ TControlWidgetPtr MakeControlWidget(TControl& control, TControlKind kind) {
 String ControlText(const TControl& control) { return win32::TextOf(win32::HandleOf(control)); }
 
 void SetControlText(TControl& control, const String& text) {
-    if (const HWND window = win32::HandleOf(control)) win32::SetText(window, text);
+    const HWND window = win32::HandleOf(control);
+    if (!window) return;
+    if (dynamic_cast<TEdit*>(&control))
+        win32::WriteEdit(window, text);
+    else
+        win32::SetText(window, text);
 }
 
 void AlignLabel(TLabel& label, TAlignment alignment, TTextLayout layout) {

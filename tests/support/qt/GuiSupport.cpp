@@ -5,6 +5,7 @@
 #include <platform/MessageBoxPresenter.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -137,7 +138,8 @@ bool takesFocus(const TControl* control) { return (widget(control)->focusPolicy(
 
 Font fontOf(const TControl* control) {
     const QFont font = widget(control)->font();
-    return {QFontInfo(font).family().toStdString(), font.pixelSize()};
+    const QFontInfo drawn(font);
+    return {drawn.family().toStdString(), font.pixelSize(), drawn.pixelSize()};
 }
 
 std::string desktopFace() {
@@ -220,6 +222,35 @@ bool savePicture(const TForm* form, const std::string& path) {
     return widget(form)->grab().save(file);
 }
 
+namespace {
+
+QAccessibleInterface* accessible(const TControl* control) { return QAccessible::queryAccessibleInterface(widget(control)); }
+
+// The first object of the interface's relation of that kind, or nullptr.
+QObject* related(QAccessibleInterface* interface, QAccessible::Relation relation) {
+    const auto relations = interface->relations(relation);
+    return relations.isEmpty() ? nullptr : relations.front().first->object();
+}
+
+}  // namespace
+
+std::string screenReaderName(const TControl* control) { return accessible(control)->text(QAccessible::Name).toStdString(); }
+
+const TControl* screenReaderLabel(const TControl* control) {
+    const TForm* form = control->ParentForm();
+    QObject* label = related(accessible(control), QAccessible::Label);
+    for (int i = 0; form && label && i < form->ControlCount(); ++i)
+        if (widget(form->Controls(i)) == label)
+            return related(accessible(form->Controls(i)), QAccessible::Labelled) == widget(control) ? form->Controls(i) : nullptr;
+    return nullptr;
+}
+
+bool readOnlyForScreenReaders(const TEdit* edit) {
+    QAccessibleInterface* const interface = accessible(edit);
+    const QAccessible::State state = interface->state();
+    return state.readOnly && !state.editable && !interface->editableTextInterface();
+}
+
 void click(const TButton* button) { QTest::mouseClick(widget(button), Qt::LeftButton); }
 
 void moveWindow(TForm* form, int left, int top) { widget(form)->move(left, top); }
@@ -245,6 +276,13 @@ void typeInto(const TControl* control, const std::string& text) {
     QWidget* const w = widget(control);
     QTest::keyClick(w, Qt::Key_End);
     QTest::keyClicks(w, QString::fromStdString(text));
+}
+
+void select(const TEdit* edit, Selection selection) { lineEdit(edit)->setSelection(selection.start, selection.length); }
+
+Selection selectionOf(const TEdit* edit) {
+    const QLineEdit* const line = lineEdit(edit);
+    return line->hasSelectedText() ? Selection{line->selectionStart(), static_cast<int>(line->selectionLength())} : Selection{};
 }
 
 // As Qt's accessibility bridge does with a screen reader's SetTextContents.

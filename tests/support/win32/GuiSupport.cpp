@@ -4,6 +4,8 @@
 #include "BoxWatcher.h"
 #include "Win32Support.h"
 
+#include <oleacc.h>
+
 #include <cstdlib>
 #include <cwctype>
 #include <filesystem>
@@ -206,7 +208,13 @@ Font fontOf(const TControl* control) {
     const HFONT font = shownFont(window);
     LOGFONTW logFont{};
     if (!font || !GetObjectW(font, sizeof logFont, &logFont)) return {};
-    return {vcl::win32::Narrow(faceName(window, font)), std::abs(logFont.lfHeight)};
+    const TEXTMETRICW metrics = withFontIn(window, font, [](HDC dc) {
+        TEXTMETRICW m{};
+        GetTextMetricsW(dc, &m);
+        return m;
+    });
+    const LONG drawn = logFont.lfHeight < 0 ? metrics.tmHeight - metrics.tmInternalLeading : metrics.tmHeight;
+    return {vcl::win32::Narrow(faceName(window, font)), std::abs(logFont.lfHeight), static_cast<int>(drawn)};
 }
 
 // The face of the desktop's message font, as the font mapper gives it.
@@ -358,6 +366,63 @@ bool savePicture(const TForm* form, const std::string& path) {
 }
 
 // BM_CLICK presses and releases the mouse on the button.
+namespace {
+
+// What oleacc gives of the control's window itself, as a screen reader asks it.
+template <class Ask>
+auto askOleacc(const TControl* control, Ask ask) {
+    // oleacc's objects are COM's: the thread joins an apartment once.
+    static const HRESULT joined = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    (void)joined;
+    IAccessible* accessible = nullptr;
+    if (const HRESULT made = AccessibleObjectFromWindow(handle(control), OBJID_CLIENT, __uuidof(IAccessible),
+                                                        reinterpret_cast<void**>(&accessible));
+        FAILED(made))
+        ADD_FAILURE() << "oleacc has no object for the window: error " << std::hex << made;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const auto answer = ask(accessible, self);
+    if (accessible) accessible->Release();
+    return answer;
+}
+
+}  // namespace
+
+std::string screenReaderName(const TControl* control) {
+    return askOleacc(control, [](IAccessible* accessible, VARIANT self) {
+        BSTR name = nullptr;
+        if (!accessible || accessible->get_accName(self, &name) != S_OK || !name) return std::string();
+        const std::string narrow = vcl::win32::Narrow(std::wstring(name, SysStringLen(name)));
+        SysFreeString(name);
+        return narrow;
+    });
+}
+
+const TControl* screenReaderLabel(const TControl* control) {
+    const TControl* before = vcl::win32::ControlOf(GetWindow(handle(control), GW_HWNDPREV));
+    return dynamic_cast<const TLabel*>(before);
+}
+
+bool readOnlyForScreenReaders(const TEdit* edit) {
+    return askOleacc(edit, [](IAccessible* accessible, VARIANT self) {
+        VARIANT state{};
+        return accessible && accessible->get_accState(self, &state) == S_OK && state.vt == VT_I4 &&
+               (state.lVal & STATE_SYSTEM_READONLY) != 0;
+    });
+}
+
+void select(const TEdit* edit, Selection selection) {
+    SendMessageW(handle(edit), EM_SETSEL, static_cast<WPARAM>(selection.start),
+                 static_cast<LPARAM>(selection.start + selection.length));
+}
+
+Selection selectionOf(const TEdit* edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(handle(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return end > start ? Selection{static_cast<int>(start), static_cast<int>(end - start)} : Selection{};
+}
+
 void click(const TButton* button) { SendMessageW(handle(button), BM_CLICK, 0, 0); }
 
 void moveWindow(TForm* form, int left, int top) {

@@ -11,12 +11,18 @@
 //         controls keep their places; restored (SC_RESTORE), it is back at its place and
 //         size; sized from outside, as the user drags its border, it keeps that size and
 //         its controls their places; then closed, exit code 0
+//     drive_program <mmtimer.exe> names
+//         each label stands just before the field it names in the window order, so that
+//         a screen reader (oleacc) names the fields "Counter", "Delay" and "Resolution"
+//         and finds the counter read-only; Tab still visits the counter, Enable,
+//         Disable, Delay and Resolution; exit code 0 when closed
 //     drive_program <program.exe> broken "<box text>"
 //         a build with a broken design: one box with that text and the program's name
 //         as its caption, no window "Form1", and exit code 0 once the box is dismissed
 //
 // Paths are the build's as Linux names them; Wine sees them on drive Z:.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <OtherTicks.h>
 #include <ProgramWindow.h>
@@ -272,6 +278,80 @@ int driveResized(const std::string& program) {
     return 0;
 }
 
+std::string narrow(const std::wstring& text) {
+    std::string result(text.size() * 3, '\0');
+    result.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                               result.data(), static_cast<int>(result.size()), nullptr,
+                                                               nullptr)));
+    return result;
+}
+
+// What a screen reader finds of a window through oleacc: its name, and whether it is
+// read-only.
+struct ScreenReaders {
+    std::string name;
+    bool readOnly = false;
+};
+
+ScreenReaders screenReadersOf(HWND window) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&accessible))))
+        fail("oleacc has no object for a field");
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    ScreenReaders found;
+    BSTR name = nullptr;
+    if (accessible->get_accName(self, &name) == S_OK && name) {
+        found.name = narrow(std::wstring(name, SysStringLen(name)));
+        SysFreeString(name);
+    }
+    VARIANT state{};
+    found.readOnly = accessible->get_accState(self, &state) == S_OK && state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_READONLY);
+    accessible->Release();
+    return found;
+}
+
+int driveNames(const std::string& program) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const PROCESS_INFORMATION process = start(program);
+    const HWND form = waitForWindow(process.dwProcessId, nullptr, L"Form1", "window Form1");
+    const Window window = controlsOf(form);
+
+    std::string order;
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t windowClass[64] = {};
+        GetClassNameW(child, windowClass, 64);
+        order += (order.empty() ? "" : ", ") + narrow(windowClass) + " \"" + textOf(child) + "\"";
+    }
+    std::printf("the window order: %s\n", order.c_str());
+    const char* const expected = "Static \"Counter\", Edit \"0\", Button \"Enable\", Button \"Disable\", "
+                                 "Static \"Delay\", Edit \"10\", Static \"Resolution\", Edit \"5\"";
+    if (order != expected) fail(std::string("the window order is not ") + expected);
+
+    const std::pair<HWND, const char*> fields[] = {{window.counter, "Counter"}, {window.delay, "Delay"},
+                                                   {window.resolution, "Resolution"}};
+    for (const auto& [field, name] : fields) {
+        const ScreenReaders found = screenReadersOf(field);
+        std::printf("oleacc: the field \"%s\"%s\n", found.name.c_str(), found.readOnly ? ", read-only" : "");
+        if (found.name != name) fail(std::string("a screen reader names the field ") + name + " \"" + found.name + "\"");
+        if (found.readOnly != (field == window.counter)) fail(std::string("the field ") + name + " is read-only wrongly");
+    }
+
+    std::string tabs;
+    HWND focus = window.counter;
+    for (int i = 0; i < 5; ++i) {
+        focus = GetNextDlgTabItem(form, focus, FALSE);
+        tabs += (tabs.empty() ? "" : ", ") + textOf(focus);
+    }
+    std::printf("Tab from the counter: %s\n", tabs.c_str());
+    if (tabs != "Enable, Disable, 10, 5, 0") fail("Tab does not visit Enable, Disable, Delay, Resolution and the counter");
+
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    expectCleanExit(process);
+    return 0;
+}
+
 int driveBroken(const std::string& program, const std::string& expectedText) {
     const PROCESS_INFORMATION process = start(program);
     std::string title = program.substr(program.find_last_of("/\\") + 1);
@@ -295,7 +375,8 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 2 ? argv[2] : "";
     if (argc == 3 && (mode == "running" || mode == "stopped")) return driveWindow(argv[1], mode == "running");
     if (argc == 3 && mode == "resized") return driveResized(argv[1]);
+    if (argc == 3 && mode == "names") return driveNames(argv[1]);
     if (argc == 4 && mode == "broken") return driveBroken(argv[1], argv[3]);
-    std::fprintf(stderr, "usage: %s <program> running|stopped|resized | <program> broken <box text>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <program> running|stopped|resized|names | <program> broken <box text>\n", argv[0]);
     return 2;
 }

@@ -15,6 +15,7 @@ enum TTextLayout { tlTop, tlCenter, tlBottom };
 
 class TWinControl;
 class TForm;
+class TLabel;
 
 namespace vcl {
 struct TControlWidget;  // the widget behind a control, known to the library's backend only
@@ -88,6 +89,7 @@ protected:
 
 private:
     friend class TControl;  // keeps FControls as parents change
+    friend class TLabel;    // keeps FLabels as a label's FocusControl changes
     int GetTabOrder() const { return FTabOrder; }
     void SetTabOrder(const int& value) {
         FTabOrder = value;
@@ -95,6 +97,7 @@ private:
     }
 
     std::vector<TControl*> FControls;
+    std::vector<TLabel*> FLabels;  // the labels whose FocusControl this is
     int FTabOrder = -1;  // none
 
 public:

@@ -11,9 +11,14 @@ class TEditText;  // the library's copy of an edit's text
 
 // Text that takes no focus. AutoSize (the default) fits the box to the caption;
 // without it the caption sits in the designed box by Alignment and Layout.
+//
+// A label names a control for screen readers: the one FocusControl gives (a control
+// on the same parent), else the edit just right of it on its row (vcl's labelling
+// rule, the same on every desktop). A FocusControl that is destroyed becomes nullptr.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* AOwner);
+    ~TLabel() override;
 
 private:
     String GetCaption() const;
@@ -24,16 +29,21 @@ private:
     void SetAutoSize(const bool& value);
     TTextLayout GetLayout() const { return FLayout; }
     void SetLayout(const TTextLayout& value);
+    TWinControl* GetFocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* const& value);
 
+    friend class TWinControl;  // clears FFocusControl as the control goes
     TAlignment FAlignment = taLeftJustify;
     bool FAutoSize = true;
     TTextLayout FLayout = tlTop;
+    TWinControl* FFocusControl = nullptr;
 
 public:
     TProperty<&TLabel::GetCaption, &TLabel::SetCaption> Caption{this};
     TProperty<&TLabel::GetAlignment, &TLabel::SetAlignment> Alignment{this};
     TProperty<&TLabel::GetAutoSize, &TLabel::SetAutoSize> AutoSize{this};
     TProperty<&TLabel::GetLayout, &TLabel::SetLayout> Layout{this};
+    TProperty<&TLabel::GetFocusControl, &TLabel::SetFocusControl> FocusControl{this};
 };
 
 // One line of text. Text reads and writes what the edit shows; ReadOnly keeps the

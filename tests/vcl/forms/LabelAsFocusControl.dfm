@@ -1,0 +1,5 @@
+object F: TLabelAsFocusControlForm
+  object LabelName: TLabel
+    FocusControl = LabelName
+  end
+end
