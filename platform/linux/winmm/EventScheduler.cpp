@@ -97,7 +97,6 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
         const std::size_t events = events_.size() + 1;
         heap_.makeRoomFor(events);
         if (planStack_.capacity() < events) planStack_.reserve(2 * events);
-        if (overruns_.capacity() < events) overruns_.reserve(2 * events);
         if (spareBatch_.capacity() < events && batch_.capacity() < events) spareBatch_.reserve(2 * events);
         if (leaving_.capacity() < events) leaving_.reserve(2 * events);
         events_.emplace(added->id, std::move(event));
@@ -321,8 +320,12 @@ Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed) {
         if (timed) {
             // A due time of its own passed while its callback ran.
             const Clock::time_point ended = Clock::now();
-            if (runs && tick.periodic && now < tick.nextDue && tick.nextDue <= ended)
-                overruns_.push_back({&tick, now, ended});
+            if (runs && tick.periodic && now < tick.nextDue && tick.nextDue <= ended) {
+                tick.overran = true;
+                tick.started = now;
+                tick.ended = ended;
+                ++overruns_;
+            }
             now = ended;
         }
     }
@@ -338,18 +341,21 @@ void EventScheduler::settle() {
             events_.erase(found);
         }
     }
-    for (const Overrun& overrun : overruns_) {
+    for (const Tick& tick : batch_) {
+        if (overruns_ == 0) break;
         // Its own callback overran its period: if another event's tick fell due
         // meanwhile, it gives up its own that did (CatchUp.h).
-        if (overrun.tick->state.load(std::memory_order_relaxed) != TickState::live) continue;
-        TimerEvent& event = *overrun.tick->event;
+        if (!tick.overran) continue;
+        --overruns_;
+        if (tick.state.load(std::memory_order_relaxed) != TickState::live) continue;
+        TimerEvent& event = *tick.event;
         heap_.remove(&event);
-        if (!heap_.empty() && heap_.topDue() <= overrun.ended)
-            event.due = skipOwnOverrun(event.due, event.period, overrun.started, overrun.ended);
+        if (!heap_.empty() && heap_.topDue() <= tick.ended)
+            event.due = skipOwnOverrun(event.due, event.period, tick.started, tick.ended);
         heap_.push(&event);
     }
     batch_.clear();
-    overruns_.clear();
+    overruns_ = 0;
     leaving_.clear();  // those killed meanwhile: no tick of theirs is left to skip
 }
 
@@ -405,7 +411,7 @@ void EventScheduler::run() noexcept {
         // callback that overran: the next one is timed, which finds out.
         const bool timed = overran_ || batch_.size() <= kTimedBatch;
         now = deliver(now, timed, lock);
-        overran_ = timed ? !overruns_.empty() : now >= earliestNext;
+        overran_ = timed ? overruns_ > 0 : now >= earliestNext;
         settle();
     }
 }
