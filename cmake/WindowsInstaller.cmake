@@ -34,6 +34,3 @@ else()
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
   set(CPACK_MMTIMER_INSTALLER_TARGET x86-unicode)
 endif()
-# The installer's name says what it is beside the ZIP's (CPack reads this file once for
-# each kind of package it makes).
-set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/CPackPerPackage.cmake")
