@@ -9,3 +9,17 @@ set(ENV{SOURCE_DATE_EPOCH} "${CPACK_MMTIMER_SOURCE_DATE_EPOCH}")
 if(CPACK_GENERATOR STREQUAL "NSIS")
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}-setup")
 endif()
+
+# Where a certificate is given (WindowsSigning.cmake), the command that signs a file of
+# the Windows packages, less its description and the file: CPackStaged.cmake signs the
+# program with it, and the installer's script the uninstaller and the installer.
+set(CPACK_MMTIMER_SIGN "")
+set(CPACK_MMTIMER_NSIS_SIGNING "")
+if(CPACK_MMTIMER_SIGN_PKCS12)
+  set(CPACK_MMTIMER_SIGN "${CPACK_MMTIMER_SIGN_SCRIPT}" "${CPACK_MMTIMER_OSSLSIGNCODE}"
+    "${CPACK_MMTIMER_SIGN_PKCS12}" "${CPACK_MMTIMER_SOURCE_DATE_EPOCH}")
+  list(JOIN CPACK_MMTIMER_SIGN "\" \"" command)
+  # makensis runs each on the file it has written (%1), and stops if it fails.
+  set(CPACK_MMTIMER_NSIS_SIGNING
+    "!uninstfinalize '\"${command}\" \"${CPACK_PACKAGE_NAME} Uninstall\" \"%1\"'\n!finalize '\"${command}\" \"${CPACK_PACKAGE_NAME} Setup\" \"%1\"'")
+endif()
