@@ -11,7 +11,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd) loader=$2 program=$3 planted=$4 driver=$5 objdump=$6
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../harness/common.sh"
-win() { "$here/../harness/wine.sh" "$build" "$loader" "$@"; }
+win() { "$here/../harness/wine.py" "$build" "$loader" "$@"; }
 windows_path() { local path=Z:$1; echo "${path//\//\\}"; }
 
 # KnownDLLs on every Windows from 7 to 11.

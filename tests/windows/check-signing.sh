@@ -19,7 +19,7 @@ source "$here/../harness/common.sh"
 
 scratch=$build/signing-check
 end() {
-    [ ! -d "$scratch" ] || "$here/../harness/desktop.sh" stop "$scratch"
+    [ ! -d "$scratch" ] || "$here/../harness/wine.py" stop "$scratch"
     rm -rf "$scratch"
 }
 trap end EXIT
@@ -67,7 +67,7 @@ expect_signed "$(unzipped "$scratch/signed/$zip" "$scratch/signed-zip")" "mmtime
 expect_signed "$scratch/signed/$installer" "$installer"
 # Installed into a folder of this test, which Wine sees on drive Z:.
 installed=$scratch/installed
-"$here/../harness/wine.sh" "$scratch" "$loader" "$scratch/signed/$installer" /S "/D=Z:${installed//\//\\}" ||
+"$here/../harness/wine.py" "$scratch" "$loader" "$scratch/signed/$installer" /S "/D=Z:${installed//\//\\}" ||
     fail "the signed installer failed"
 [ -f "$installed/Uninstall.exe" ] || fail "the installer installed: $(ls "$installed" 2>&1)"
 expect_signed "$installed/mmtimer.exe" "the installed mmtimer.exe"
