@@ -8,9 +8,12 @@
 # program; a Start-menu shortcut with the program's icon; an uninstaller, and the entry
 # under HKLM\...\CurrentVersion\Uninstall that Windows lists under "Apps" and "Programs
 # and Features". /S installs silently and /D=<folder> takes another folder, as every
-# NSIS installer does. An install over an installed version, older or the same, first
-# runs that one's uninstaller, so that nothing of it stays; uninstalling leaves no file,
-# folder, shortcut or registry key.
+# NSIS installer does. An install over an installed version, older or the same,
+# replaces it: over a running program it first closes it (asking when interactive), and
+# it changes nothing until every file it replaces can be written; an install into
+# another folder removes the earlier one once it has written its own files.
+# Uninstalling leaves no file, folder, shortcut or registry key; a file of a program
+# that is running goes when Windows next starts.
 
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/nsis)  # where CPack looks for the script first
 
