@@ -21,19 +21,24 @@ set(CPACK_PACKAGE_VENDOR "${MMTIMER_PUBLISHER}")  # "Publisher" under Apps
 set(CPACK_PACKAGE_INSTALL_DIRECTORY mmtimer)
 # The same key for every version, so that a new one finds the old one.
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY mmtimer)
-set(CPACK_NSIS_PACKAGE_NAME mmtimer)
-set(CPACK_NSIS_DISPLAY_NAME mmtimer)
 set(CPACK_MMTIMER_COPYRIGHT "Copyright (c) ${MMTIMER_COPYRIGHT}")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_RESOURCE_FILE_LICENSE "${MMTIMER_WINDOWS_LICENCE}")
 set(CPACK_NSIS_MUI_ICON "${MMTIMER_WINDOWS_ICON}")  # WindowsIcon.cmake's
 set(CPACK_NSIS_MUI_UNIICON "${MMTIMER_WINDOWS_ICON}")
-# The installer is a program of the same kind as the one it installs.
+# The installer is a program of the same kind as the one it installs. The 64- and the
+# 32-bit program stand apart on one system, each with its own folder, its own entry
+# (in the registry's view of its kind, under the same key) and its own shortcut in the
+# Start-menu folder, so that removing one leaves the other whole: the 32-bit one is
+# "mmtimer (32-bit)" in the Start menu and under Apps.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(CPACK_NSIS_DISPLAY_NAME mmtimer)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
   set(CPACK_MMTIMER_INSTALLER_TARGET amd64-unicode)
 else()
+  set(CPACK_NSIS_DISPLAY_NAME "mmtimer (32-bit)")
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
   set(CPACK_MMTIMER_INSTALLER_TARGET x86-unicode)
 endif()
+set(CPACK_NSIS_PACKAGE_NAME "${CPACK_NSIS_DISPLAY_NAME}")

@@ -28,7 +28,7 @@ source "$here/../harness/common.sh"
 source "$here/prefix-processes.sh"
 case $system in
 win64) bits=64 name=mmtimer ;;
-win32) bits=32 name=mmtimer ;;
+win32) bits=32 name='mmtimer (32-bit)' ;;
 *) fail "no such system: $system" ;;
 esac
 
