@@ -3,8 +3,9 @@
 # - The Windows API is Windows itself: the SDK's headers and import libraries that
 #   mingw-w64 ships, under the same target names as platform/linux's on Linux (winapi,
 #   user32, winmm, winmain), so that the layers above link alike on both. The
-#   functions of DLLs that are no KnownDLLs are bound at their first call, and the
-#   program's start-up loads DLLs from the system folder only (platform/windows).
+#   functions of DLLs that are no KnownDLLs are bound at the program's start, after
+#   its start-up has made the system folder the only place DLLs load from
+#   (platform/windows).
 # - The form library's backend is plain Win32 (vcl/win32), and the tests' side of it
 #   tests/support/win32, whose main every test program under Wine has.
 # - Tests that only Windows has (tests/windows): TMMTimer on the real winmm, and with
@@ -30,9 +31,9 @@ add_subdirectory(platform/windows)
 
 # The timer functions, winmm, and the common controls, comctl32 (which the form library
 # links by that name): neither is a KnownDLL, so a static import of either would be
-# looked for beside the program first. Their functions are bound at their first call to
-# the DLL in the system folder instead, and the program's static imports are KnownDLLs
-# alone.
+# looked for beside the program first. Their functions are bound at the program's start
+# to the DLL in the system folder instead, and the program's static imports are
+# KnownDLLs alone.
 add_library(winmm INTERFACE)
 target_link_libraries(winmm INTERFACE winapi system_folder_imports)
 add_library(comctl32 INTERFACE)

@@ -1,11 +1,15 @@
-// The functions of system DLLs that are no KnownDLLs (winmm, comctl32), bound at their
-// first call to the DLL in the system folder. A static import of such a DLL would be
-// looked for beside the program first, before any of its code runs; these are no
-// imports at all. The SDK declares the functions dllimport, so every call goes through
-// a pointer named __imp_<function>: here that pointer starts at a function of the same
-// type that loads the DLL from the system folder, looks the function up, points the
-// pointer at it and calls it. Two threads that make a first call at once both store
-// the same address.
+// The functions of system DLLs that are no KnownDLLs (winmm, comctl32), bound to the
+// DLL in the system folder. A static import of such a DLL would be looked for beside the
+// program first, before any of its code runs; these are no imports at all. The SDK
+// declares the functions dllimport, so every call goes through a pointer named
+// __imp_<function>. Here a constructor of the program's start-up points each at the
+// system DLL's function, once the DLL search is the system folder's alone (the
+// start-up's first constructor, startup/DllSearch.cpp) and before any of the program's
+// own code runs, as the loader would bind an import: a DLL loaded later, once windows
+// and threads exist, is not what the system's own DLLs expect (under Wine, comctl32
+// loaded at the first InitCommonControlsEx now and then hung the GUI tests). Until then
+// each pointer starts at a function of the same type that binds it and calls on, for a
+// call from an earlier constructor.
 #pragma once
 
 #include <windows.h>
@@ -58,9 +62,9 @@ struct BoundAtFirstCall<Result(WINAPI*)(Arguments...)> {
 #define PLATFORM_IMPORT_NAME(function, stackBytes) "__imp__" #function "@" #stackBytes
 #endif
 
-// Defines the pointer for `function` of `dll` (a platform::SystemDll), starting at its
-// first call's binding.
-#define PLATFORM_BOUND_AT_FIRST_CALL(dll, function, stackBytes)                                              \
+// Defines the pointer for `function` of `dll` (a platform::SystemDll), bound at the
+// program's start.
+#define PLATFORM_BOUND_AT_START(dll, function, stackBytes)                                                   \
     static_assert(sizeof(void*) == 8 ||                                                                      \
                   platform::BoundAtFirstCall<decltype(&function)>::kStackBytes == (stackBytes));            \
     namespace {                                                                                             \
@@ -68,4 +72,14 @@ struct BoundAtFirstCall<Result(WINAPI*)(Arguments...)> {
     }                                                                                                       \
     extern "C" decltype(&function) function##Slot asm(PLATFORM_IMPORT_NAME(function, stackBytes));         \
     decltype(&function) function##Slot =                                                                    \
-        &platform::BoundAtFirstCall<decltype(&function)>::firstCall<&function##Slot, &dll, function##Name>
+        &platform::BoundAtFirstCall<decltype(&function)>::firstCall<&function##Slot, &dll, function##Name>; \
+    namespace {                                                                                             \
+    [[gnu::constructor(PLATFORM_BINDING_PRIORITY)]] void bind##function() {                                 \
+        function##Slot = reinterpret_cast<decltype(&function)>(                                             \
+            reinterpret_cast<void (*)()>(platform::systemFunction(dll, function##Name)));                   \
+    }                                                                                                       \
+    }
+
+// The constructors' order: the DLL search first, then the bindings, then everything else.
+#define PLATFORM_DLL_SEARCH_PRIORITY 101
+#define PLATFORM_BINDING_PRIORITY 102

@@ -3,7 +3,9 @@
 // from the program's own folder (a ZIP unpacked in Downloads may have a stranger's DLL
 // beside it) or the working directory. The program's static imports are KnownDLLs
 // only, which Windows takes from the system folder whatever the search; the others are
-// bound at their first call (imports/).
+// bound by the constructors that follow this one (imports/).
+#include "../imports/SystemFunction.h"
+
 #include <windows.h>
 
 namespace {
@@ -20,7 +22,7 @@ void searchTheSystemFolderOnly() {
     SetDllDirectoryW(L"");
 }
 
-// Among the first constructors, before any of the program's own.
-[[gnu::constructor(101)]] void restrictTheDllSearch() { searchTheSystemFolderOnly(); }
+// The first constructor, before the bindings and any of the program's own.
+[[gnu::constructor(PLATFORM_DLL_SEARCH_PRIORITY)]] void restrictTheDllSearch() { searchTheSystemFolderOnly(); }
 
 }  // namespace
