@@ -13,9 +13,15 @@ function(mmtimer_read_checksums folder out)
 endfunction()
 
 function(mmtimer_write_checksums folder lines)
-  list(SORT lines COMPARE STRING)  # by name: every line starts with 64 characters and two spaces
-  if(lines)
-    list(JOIN lines "\n" text)
+  set(named)
+  foreach(line IN LISTS lines)
+    string(SUBSTRING "${line}" 66 -1 name)  # after the hash's 64 characters and two spaces
+    list(APPEND named "${name}|${line}")
+  endforeach()
+  list(SORT named COMPARE STRING)
+  list(TRANSFORM named REPLACE "^[^|]*\\|" "")
+  if(named)
+    list(JOIN named "\n" text)
     file(WRITE "${folder}/SHA256SUMS" "${text}\n")
   else()
     file(REMOVE "${folder}/SHA256SUMS")
