@@ -1,8 +1,10 @@
 # Read by CPack once for each kind of package it makes, with CPACK_GENERATOR naming it.
 
 # What CPack runs while it makes the package, the strip of the Windows program among
-# them (which writes a new time stamp into it), takes its times from the commit too.
+# them (which writes a new time stamp into it), takes its times from the commit too; and
+# the ZIP's times, which it writes as local times, are the same wherever it is made.
 set(ENV{SOURCE_DATE_EPOCH} "${CPACK_MMTIMER_SOURCE_DATE_EPOCH}")
+set(ENV{TZ} UTC)
 
 # The installer is mmtimer-<version>-<system>-setup.exe beside the ZIP's
 # mmtimer-<version>-<system>.zip, the name Windows users know an installer by.

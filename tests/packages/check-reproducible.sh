@@ -2,7 +2,8 @@
 # What is shipped is the same, byte for byte, for every build of one commit: this
 # build's packages, and those of a second build made now of the same sources in another
 # folder (a clone of the commit, with this checkout's changes on top), with the same
-# settings, in a build folder of its own, nothing set in its environment. Where a
+# settings, in a build folder of its own, nothing set in its environment but a time
+# zone half a day from the usual ones (local times must not leak in). Where a
 # package differs, diffoscope shows how. Also checks SHA256SUMS against the packages.
 # Usage: check-reproducible.sh <source dir> <build dir> <generators> [cmake argument...]
 #   <generators>: CPack's, separated by commas; an argument's @SOURCE@ is the second
@@ -17,11 +18,12 @@ trap 'rm -rf "$scratch"' EXIT
 packages() {
     local generator
     for generator in ${generators//,/ }; do
-        "${CPACK:-cpack}" -G "$generator" --config "$1/CPackConfig.cmake" -B "$2" >"$2.log" 2>&1 ||
+        ${zone:+env TZ=$zone} "${CPACK:-cpack}" -G "$generator" --config "$1/CPackConfig.cmake" -B "$2" >"$2.log" 2>&1 ||
             fail "cpack -G $generator failed: $(cat "$2.log")"
     done
 }
 mkdir "$scratch/first" "$scratch/second"
+zone=
 packages "$build" "$scratch/first"
 
 # The same sources elsewhere: the commit, and what this checkout has changed.
@@ -36,7 +38,8 @@ arguments=()
 for argument; do arguments+=("${argument//@SOURCE@/$copy}"); done
 started=$SECONDS
 # Nothing set but what finds the tools (and the time that this build was told, if any).
-clean=(env -i PATH="$PATH" HOME="$HOME" ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH})
+zone=Pacific/Kiritimati  # UTC+14
+clean=(env -i PATH="$PATH" HOME="$HOME" TZ=$zone ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH})
 "${clean[@]}" cmake -S "$copy" -B "$copy/build" -DMMTIMER_TESTS=OFF "${arguments[@]}" \
     >"$scratch/configure.log" 2>&1 || fail "the second build does not configure: $(cat "$scratch/configure.log")"
 "${clean[@]}" cmake --build "$copy/build" -j "$(nproc)" >"$scratch/build.log" 2>&1 ||
