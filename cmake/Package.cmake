@@ -11,10 +11,19 @@ set(CPACK_PACKAGE_CONTACT "${MMTIMER_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)  # the description holds quotes
 
+# Each package's staged files get the commit's time (and where a certificate is given,
+# the Windows program its signature) before they are packed; SHA256SUMS lists what was
+# made, for checking a download (the README says how).
+set(CPACK_MMTIMER_SOURCE_DATE_EPOCH "${MMTIMER_SOURCE_DATE_EPOCH}")  # Reproducible.cmake
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackStaged.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackChecksums.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPerPackage.cmake)
+
 if(WIN32)
   set(CPACK_GENERATOR NSIS ZIP)
   string(REGEX REPLACE " *<.*" "" MMTIMER_PUBLISHER "${MMTIMER_MAINTAINER}")
   include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsSigning.cmake)
 elseif(LINUX)
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # mmtimer_<version>_<arch>.deb

@@ -8,9 +8,12 @@
 # program; a Start-menu shortcut with the program's icon; an uninstaller, and the entry
 # under HKLM\...\CurrentVersion\Uninstall that Windows lists under "Apps" and "Programs
 # and Features". /S installs silently and /D=<folder> takes another folder, as every
-# NSIS installer does. An install over an installed version, older or the same, first
-# runs that one's uninstaller, so that nothing of it stays; uninstalling leaves no file,
-# folder, shortcut or registry key.
+# NSIS installer does. An install over an installed version, older or the same,
+# replaces it: over a running program it first closes it (asking when interactive), and
+# it changes nothing until every file it replaces can be written; an install into
+# another folder removes the earlier one once it has written its own files.
+# Uninstalling leaves no file, folder, shortcut or registry key; a file of a program
+# that is running goes when Windows next starts.
 
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/nsis)  # where CPack looks for the script first
 
@@ -18,22 +21,24 @@ set(CPACK_PACKAGE_VENDOR "${MMTIMER_PUBLISHER}")  # "Publisher" under Apps
 set(CPACK_PACKAGE_INSTALL_DIRECTORY mmtimer)
 # The same key for every version, so that a new one finds the old one.
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY mmtimer)
-set(CPACK_NSIS_PACKAGE_NAME mmtimer)
-set(CPACK_NSIS_DISPLAY_NAME mmtimer)
 set(CPACK_MMTIMER_COPYRIGHT "Copyright (c) ${MMTIMER_COPYRIGHT}")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_RESOURCE_FILE_LICENSE "${MMTIMER_WINDOWS_LICENCE}")
 set(CPACK_NSIS_MUI_ICON "${MMTIMER_WINDOWS_ICON}")  # WindowsIcon.cmake's
 set(CPACK_NSIS_MUI_UNIICON "${MMTIMER_WINDOWS_ICON}")
-# The installer is a program of the same kind as the one it installs.
+# The installer is a program of the same kind as the one it installs. The 64- and the
+# 32-bit program stand apart on one system, each with its own folder, its own entry
+# (in the registry's view of its kind, under the same key) and its own shortcut in the
+# Start-menu folder, so that removing one leaves the other whole: the 32-bit one is
+# "mmtimer (32-bit)" in the Start menu and under Apps.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(CPACK_NSIS_DISPLAY_NAME mmtimer)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
   set(CPACK_MMTIMER_INSTALLER_TARGET amd64-unicode)
 else()
+  set(CPACK_NSIS_DISPLAY_NAME "mmtimer (32-bit)")
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
   set(CPACK_MMTIMER_INSTALLER_TARGET x86-unicode)
 endif()
-# The installer's name says what it is beside the ZIP's (CPack reads this file once for
-# each kind of package it makes).
-set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/CPackPerPackage.cmake")
+set(CPACK_NSIS_PACKAGE_NAME "${CPACK_NSIS_DISPLAY_NAME}")

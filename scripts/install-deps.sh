@@ -19,13 +19,16 @@ MMTIMER_RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-way
 # fonts (among the packages to run), and draw the program's Windows icon from its SVG
 # at build time (rsvg-convert from librsvg2-bin, icotool from icoutils, whose wrestool
 # the tests read the built program's resources with); the installers are made with
-# NSIS; the benchmark's smoke test draws its plot with gnuplot. 32-bit Wine comes apart,
-# below.
+# NSIS; the Windows packages are signed with osslsigncode where a certificate is given,
+# and its test makes a throwaway one with openssl; the test that builds the packages
+# twice shows a difference with diffoscope (Debian's diffoscope-minimal); the
+# benchmark's smoke test draws its plot with gnuplot. 32-bit Wine comes apart, below.
 MMTIMER_TEST_PACKAGES=("${MMTIMER_RUN_PACKAGES[@]}" libgtest-dev googletest gnuplot-nox
     xvfb openbox xdotool wmctrl x11-apps x11-utils desktop-file-utils dpkg-dev appstream lintian
     weston libweston-10-dev pkgconf dbus-daemon at-spi2-core libglib2.0-bin python3 python3-gi gir1.2-atspi-2.0
     clang libclang-rt-dev llvm
-    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 librsvg2-bin icoutils nsis)
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 librsvg2-bin icoutils nsis
+    osslsigncode openssl diffoscope-minimal)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 

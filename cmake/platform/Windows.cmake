@@ -2,7 +2,10 @@
 #
 # - The Windows API is Windows itself: the SDK's headers and import libraries that
 #   mingw-w64 ships, under the same target names as platform/linux's on Linux (winapi,
-#   user32, winmm, winmain), so that the layers above link alike on both.
+#   user32, winmm, winmain), so that the layers above link alike on both. The
+#   functions of DLLs that are no KnownDLLs are bound at the program's start, after
+#   its start-up has made the system folder the only place DLLs load from
+#   (platform/windows).
 # - The form library's backend is plain Win32 (vcl/win32), and the tests' side of it
 #   tests/support/win32, whose main every test program under Wine has.
 # - Tests that only Windows has (tests/windows): TMMTimer on the real winmm, and with
@@ -23,13 +26,23 @@ target_link_libraries(winapi INTERFACE user32)
 # the API of Windows 7 and later. The code calls each function by its A or W name.
 target_compile_definitions(winapi INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
 
-# The timer functions: winmm itself (a full path, so that it is not taken for this target).
-find_library(MMTIMER_WINMM_LIBRARY winmm REQUIRED)
-add_library(winmm INTERFACE)
-target_link_libraries(winmm INTERFACE winapi ${MMTIMER_WINMM_LIBRARY})
+# What the program needs of Windows beyond the SDK (platform/windows).
+add_subdirectory(platform/windows)
 
-# The entry: the C runtime calls WinMain itself.
+# The timer functions, winmm, and the common controls, comctl32 (which the form library
+# links by that name): neither is a KnownDLL, so a static import of either would be
+# looked for beside the program first. Their functions are bound at the program's start
+# to the DLL in the system folder instead, and the program's static imports are
+# KnownDLLs alone.
+add_library(winmm INTERFACE)
+target_link_libraries(winmm INTERFACE winapi system_folder_imports)
+add_library(comctl32 INTERFACE)
+target_link_libraries(comctl32 INTERFACE system_folder_imports)
+
+# The entry: the C runtime calls WinMain itself, once the program's start-up has made
+# the system folder the only place that DLLs are loaded from.
 add_library(winmain INTERFACE)
+target_link_libraries(winmain INTERFACE dll_search)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../WindowsIcon.cmake)
 

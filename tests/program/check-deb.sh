@@ -114,10 +114,23 @@ for library in $needed; do
 done
 echo "$name: $(wc -l <<<"$files") files, metadata $id, Depends: $(field Depends)"
 
-# Debian's own checker: no error and no warning; what it only mentions is shown.
+# Hardened as Debian builds its own: a position-independent program, bound at start
+# with its relocations read-only afterwards (full RELRO), its stack guarded; lintian
+# below looks at the same and at the fortified calls.
+dynamic=$(readelf -d "$program")
+grep -q '(FLAGS_1).*\bPIE\b' <<<"$dynamic" || fail "$program is not position-independent"
+grep -q '(FLAGS_1).*\bNOW\b' <<<"$dynamic" || fail "$program is not bound at start (-z now)"
+grep -q GNU_RELRO <<<"$(readelf -l "$program")" || fail "$program has no read-only relocations (RELRO)"
+grep -q ' __stack_chk_fail@' <<<"$(readelf --dyn-syms -W "$program")" || fail "$program has no stack protector"
+
+# Debian's own checker: no error, no warning, and no hardening tag of any kind (some
+# are only information); what it only mentions is shown.
 if command -v lintian >/dev/null; then
-    lintian --display-info --fail-on error,warning "$package" || fail "lintian finds errors or warnings"
-    echo "lintian: no error, no warning"
+    lintian --display-info --fail-on error,warning "$package" >"$scratch/lintian" ||
+        fail "lintian finds errors or warnings: $(cat "$scratch/lintian")"
+    cat "$scratch/lintian"
+    ! grep -q ' hardening-' "$scratch/lintian" || fail "lintian finds the package not hardened"
+    echo "lintian: no error, no warning, no hardening tag"
 fi
 
 "$here/../harness/desktop.py" x11 "$here/window-e2e.sh" "$root/$program" running

@@ -12,17 +12,23 @@
 #   - this version over itself where it is;
 #   - the entry's quiet uninstall: nothing of the program in the prefix, its files or
 #     its registry, once Windows has started again and deleted the uninstaller's copy.
+#   - over the running program: silently it closes it and installs, interactively it
+#     asks first; over a file that stays in use it changes nothing and says so, with
+#     Retry and Cancel, or silently with a non-zero exit code;
+#   - the quiet uninstall of the running program: everything but the program's file
+#     goes at once, the file and its folder when Windows next starts;
 # Usage: check-installer.sh <version> <win64|win32> <build dir> <wine loader> <drive_program.exe>
-#                           <read_shortcut.exe> <run_command_line.exe> <program icon.ico> <wrestool> <icotool>
+#                           <read_shortcut.exe> <run_command_line.exe> <answer_setup.exe> <program icon.ico>
+#                           <wrestool> <icotool>
 set -euo pipefail
 version=$1 system=$2 build=$(cd "$3" && pwd) loader=$4 driver=$5 shortcut_reader=$6 run_command_line=$7
-icon=$8 wrestool=$9 icotool=${10}
+answer_setup=$8 icon=$9 wrestool=${10} icotool=${11}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../harness/common.sh"
 source "$here/prefix-processes.sh"
 case $system in
-win64) bits=64 ;;
-win32) bits=32 ;;
+win64) bits=64 name=mmtimer ;;
+win32) bits=32 name='mmtimer (32-bit)' ;;
 *) fail "no such system: $system" ;;
 esac
 
@@ -88,7 +94,7 @@ expect_installed() {
     local where=$1 installed_version=$2
     [ "$(contents "$where")" = "LICENSE.txt README.txt Uninstall.exe mmtimer.exe " ] ||
         fail "$where holds: $(contents "$where")"
-    [ "$(contents "$menu")" = "mmtimer.lnk " ] || fail "$menu holds: $(contents "$menu")"
+    [ "$(contents "$menu")" = "$name.lnk " ] || fail "$menu holds: $(contents "$menu")"
     read_entry
     expect DisplayVersion "$installed_version"
     expect InstallLocation "$where"
@@ -119,7 +125,7 @@ cmp -s "$(unix "$folder")/mmtimer.exe" "$scratch/new/_CPack_Packages/$system/NSI
 
 echo "$entry:"
 cat "$scratch/entry"
-expect DisplayName mmtimer
+expect DisplayName "$name"
 expect Publisher "mmtimer maintainers"
 expect DisplayIcon "$folder\mmtimer.exe"
 expect UninstallString "\"$folder\Uninstall.exe\""
@@ -128,8 +134,8 @@ expect QuietUninstallString "\"$folder\Uninstall.exe\" /S"
 size=$(($(cat "$(unix "$folder")"/* | wc -c) / 1024))
 [ "$(($(value EstimatedSize)))" -eq "$size" ] || fail "EstimatedSize is $(($(value EstimatedSize))) KB, the files $size KB"
 
-echo "$menu\mmtimer.lnk:"
-win "$shortcut_reader" "$menu\mmtimer.lnk" >"$scratch/shortcut" || fail "$(cat "$scratch/shortcut")"
+echo "$menu\\$name.lnk:"
+win "$shortcut_reader" "$menu\\$name.lnk" >"$scratch/shortcut" || fail "$(cat "$scratch/shortcut")"
 cat "$scratch/shortcut"
 grep -qxF "target=$folder\mmtimer.exe" "$scratch/shortcut" || fail "the shortcut does not start the installed program"
 grep -qxF "folder=$folder" "$scratch/shortcut" || fail "the shortcut does not start the program in its folder"
@@ -138,7 +144,99 @@ grep -qxF "icon=$folder\mmtimer.exe,0" "$scratch/shortcut" || fail "the shortcut
 echo "== the program that the shortcut starts"
 win "$driver" "$(sed -n 's/^target=//p' "$scratch/shortcut")" running || fail "the installed program failed"
 
+# The installed program, started as the Start menu starts it, in the background until
+# something closes it, once its window shows; program_ended checks its exit code.
+start_program() {
+    (
+        set +e
+        win "$folder\mmtimer.exe" >"$scratch/program.log" 2>&1
+        echo $? >"$scratch/program.status"
+    ) &
+    program=$!
+    win "$answer_setup" --window-of "$folder\mmtimer.exe" || fail "the installed program shows no window"
+}
+program_ended() {
+    wait "$program"
+    [ "$(cat "$scratch/program.status")" = 0 ] || fail "the program ended with $(cat "$scratch/program.status")"
+    echo "the program was closed, exit code 0"
+}
+# An installer worked through as a user does, answering its boxes: answer <setup.exe> <answer>...
+answer() {
+    local program=$1
+    shift
+    win "$answer_setup" "\"Z:${program//\//\\}\"" "$@"
+}
+# Installed as it was: the version, and its program the one packed with it.
+expect_whole() {
+    expect_installed "$folder" "$1"
+    cmp -s "$(unix "$folder")/mmtimer.exe" "$2" || fail "the installed mmtimer.exe is not the one of $1"
+}
+packed=$scratch/new/_CPack_Packages/$system/NSIS/mmtimer-$version-$system-setup/mmtimer.exe
+
+echo "== an older version over the running program, silently: it closes it and installs"
+start_program
+run_installer "$older" /S || fail "the installer failed over the running program"
+program_ended
+expect_installed "$folder" 0.0.1
+
+echo "== this version over the running program, interactively: it asks, closes it and installs"
+start_program
+answer "$installer" ok >"$scratch/answers" || fail "the installer failed: $(cat "$scratch/answers")"
+cat "$scratch/answers"
+grep -q '^box: mmtimer.* is running\. Setup closes it' "$scratch/answers" || fail "the installer did not ask first"
+program_ended
+expect_whole "$version" "$packed"
+
+echo "== over a program file that stays in use: nothing changes"
+# Held open by another program, which closing mmtimer does not end.
+held() {
+    rm -f "$scratch/release" "$scratch/release.held"
+    (win "$answer_setup" --hold "$folder\mmtimer.exe" "Z:${scratch//\//\\}\\release" >"$scratch/hold.log" 2>&1) &
+    holder=$!
+    wait_for 60 test -e "$scratch/release.held" || fail "the holder does not hold: $(cat "$scratch/hold.log")"
+}
+released() { touch "$scratch/release"; wait "$holder" || fail "the holder failed: $(cat "$scratch/hold.log")"; }
+held
+set +e
+answer "$older" ok retry cancel >"$scratch/answers"
+status=$?
+set -e
+cat "$scratch/answers"
+[ "$status" -eq 32 ] || fail "interactively cancelled, the installer exited with $status, not 32 (ERROR_SHARING_VIOLATION)"
+grep -q '^box: Setup cannot replace the files' "$scratch/answers" || fail "the installer did not offer Retry and Cancel"
+expect_whole "$version" "$packed"
+echo "interactively: Retry, then Cancel; exit code $status; the installed version whole"
+set +e
+run_installer "$older" /S
+status=$?
+set -e
+[ "$status" -eq 32 ] || fail "silently, the installer exited with $status over a file in use, not 32"
+expect_whole "$version" "$packed"
+echo "silently: exit code $status; the installed version whole"
+released
+
 echo "== this version over itself, where it is"
+run_installer "$installer" /S || fail "the installer failed"
+expect_installed "$folder" "$version"
+
+echo "== the running program uninstalled as the entry says, quietly"
+start_program
+win_command "$(value QuietUninstallString)" || fail "the uninstaller failed"
+copy_ended() { ! prefix_processes | grep -q '\\~nsu'; }
+wait_for 120 copy_ended || fail "the uninstaller does not end: $(prefix_processes | grep '~nsu')"
+[ "$(contents "$folder")" = "mmtimer.exe " ] || fail "the uninstaller left in $folder: $(contents "$folder")"
+[ ! -e "$(unix "$menu")" ] || fail "the uninstaller left $menu: $(contents "$menu")"
+! query "$entry" >/dev/null || fail "the uninstaller left the entry"
+win reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
+    >"$scratch/pending" 2>&1 || true
+grep -qiF 'mmtimer.exe' "$scratch/pending" || fail "the program's file is not to go when Windows next starts: $(cat "$scratch/pending")"
+echo "uninstalled but the running program's file, which goes when Windows next starts"
+# Windows' next start: the program ends with the session, and its file and folder go.
+"$here/../harness/wine.py" stop "$scratch"
+wait "$program" || true
+win cmd /c exit
+[ ! -e "$(unix "$folder")" ] || fail "after Windows' next start, $folder holds: $(contents "$folder")"
+echo "after Windows' next start: $folder is gone"
 run_installer "$installer" /S || fail "the installer failed"
 expect_installed "$folder" "$version"
 
@@ -155,7 +253,6 @@ left() {
 nothing_left() { [ -z "$(left)" ]; }
 wait_for 120 nothing_left || fail "left after uninstalling: $(left)"
 # The copy's last step, after those: it has its folder deleted after itself.
-copy_ended() { ! prefix_processes | grep -q '\\~nsu'; }
 wait_for 120 copy_ended || fail "the uninstaller does not end: $(prefix_processes | grep '~nsu')"
 
 # Windows deletes the uninstaller's copy when it next starts: here the prefix's next

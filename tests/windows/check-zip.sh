@@ -37,4 +37,16 @@ for dll in $dlls; do
 done
 echo "imports: $dlls"
 
+# Hardened: relocatable anywhere (ASLR, with high entropy for 64 bits), its data not
+# executable (DEP), and its stack guarded (GCC's protector, whose report it carries).
+program=$scratch/unpacked/$folder/mmtimer.exe
+characteristics=$("$objdump" -p "$program" | sed -n '/^DllCharacteristics/,/^[A-Z]/p')
+wanted="DYNAMIC_BASE NX_COMPAT"
+[ "$("$objdump" -f "$program" | sed -n 's/.*file format //p')" = pei-x86-64 ] && wanted="HIGH_ENTROPY_VA $wanted"
+for flag in $wanted; do
+    grep -qw "$flag" <<<"$characteristics" || fail "mmtimer.exe lacks $flag"
+done
+grep -q 'stack smashing detected' "$program" || fail "mmtimer.exe has no stack protector"
+echo "hardened: $wanted, stack protector"
+
 "$wine" "$build" "$loader" "$driver" "$scratch/unpacked/$folder/mmtimer.exe" running
