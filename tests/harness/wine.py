@@ -122,6 +122,11 @@ class Prefix:
             # once they are done, which saves the registry.
             self.start_server()
             self.wine("wineboot", "--init")
+            # wineboot's status says little; a prefix without its system files would
+            # fail every program in it from now on, so it is not marked as made.
+            if not (self.path / "drive_c/windows/system32/kernel32.dll").is_file():
+                self.end_server()
+                sys.exit(f"wineboot left {self.path} without its system files; it is made again next time")
             for key, name, kind, data in settings:
                 if self.wine("reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f") != 0:
                     sys.exit(f"cannot set {name} in the prefix of {self.variant}")
