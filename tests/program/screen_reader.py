@@ -24,7 +24,10 @@ def application_of(pid):
 
 
 def children(accessible):
-    return [accessible.get_child_at_index(index) for index in range(accessible.get_child_count())]
+    """Those still there: a child that goes (a box as it closes) while it is asked for
+    comes back as None."""
+    found = (accessible.get_child_at_index(index) for index in range(accessible.get_child_count()))
+    return [child for child in found if child is not None]
 
 
 def descendants(accessible):
