@@ -1,5 +1,5 @@
-# Sourced by the desktop tests: waiting for a condition, failing, and the end of the
-# program under test.
+# Sourced by the desktop tests and the Windows checks: waiting for a condition, failing,
+# the end of the program under test, and a Wine desktop of a check's own.
 
 wait_for() {  # wait_for <seconds> <command...>: until the command succeeds
     local deadline=$((SECONDS + $1)); shift
@@ -38,4 +38,18 @@ visible_window() {
     local title=$1
     wait_for 30 xdotool search --onlyvisible --name "^$title\$" || fail "no window titled $title appeared"
     xdotool search --onlyvisible --name "^$title\$" | head -n 1
+}
+
+# A folder of the check's own for a Wine prefix and desktop, which wine.py keeps in the
+# folder it is given: made empty now, and its desktop ended and the folder removed
+# however the check ends. Sets scratch.
+fresh_wine_scratch() {
+    scratch=$1
+    trap end_wine_scratch EXIT
+    end_wine_scratch
+    mkdir -p "$scratch"
+}
+end_wine_scratch() {
+    [ ! -d "$scratch" ] || "$(dirname "${BASH_SOURCE[0]}")/wine.py" stop "$scratch"
+    rm -rf "$scratch"
 }

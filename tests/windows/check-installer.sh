@@ -33,15 +33,7 @@ win32) bits=32 name='mmtimer (32-bit)' ;;
 esac
 
 [ -x "$loader" ] || fail "no Wine loader $loader"
-# wine.py keeps the prefix and the desktop in the folder that it is given.
-scratch=$build/installer-check
-end() {
-    [ ! -d "$scratch" ] || "$here/../harness/wine.py" stop "$scratch"
-    rm -rf "$scratch"
-}
-trap end EXIT
-end
-mkdir -p "$scratch"
+fresh_wine_scratch "$build/installer-check"
 export WINEPREFIX=$scratch/wine
 prefix=$WINEPREFIX
 win() { "$here/../harness/wine.py" "$scratch" "$loader" "$@"; }

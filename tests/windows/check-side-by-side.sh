@@ -13,14 +13,7 @@ source "$here/prefix-processes.sh"
     fail "no 64-bit build in $build64: this test needs the windows preset's build too (cmake --preset windows)"
 build64=$(cd "$build64" && pwd)
 
-scratch=$build32/side-by-side-check
-end() {
-    [ ! -d "$scratch" ] || "$here/../harness/wine.py" stop "$scratch"
-    rm -rf "$scratch"
-}
-trap end EXIT
-end
-mkdir -p "$scratch"
+fresh_wine_scratch "$build32/side-by-side-check"
 export WINEPREFIX=$scratch/wine
 win64() { "$here/../harness/wine.py" "$scratch" /usr/lib/wine/wine64 "$@"; }
 win32() { "$here/../harness/wine.py" "$scratch" /usr/lib/wine/wine "$@"; }

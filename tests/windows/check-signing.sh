@@ -17,14 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../harness/common.sh"
 [ -x "$osslsigncode" ] || fail "no osslsigncode at $osslsigncode (Debian's osslsigncode)"
 
-scratch=$build/signing-check
-end() {
-    [ ! -d "$scratch" ] || "$here/../harness/wine.py" stop "$scratch"
-    rm -rf "$scratch"
-}
-trap end EXIT
-end
-mkdir -p "$scratch"
+fresh_wine_scratch "$build/signing-check"
 
 password='throwaway pass phrase'
 export MMTIMER_SIGN_PASSWORD=$password
