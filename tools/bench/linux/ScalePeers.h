@@ -27,4 +27,8 @@ ScaleFigure measureBareHeap(std::size_t events, UINT delayMs, Nanoseconds window
 // Not run beyond kMostPeerWakeUpsPerSecond.
 ScaleFigure measureThreadPerEvent(std::size_t events, UINT delayMs, Nanoseconds window);
 
+// One thread in epoll_wait on a set of timerfds, one per event, each on absolute
+// deadlines. Each needs an open file: not run where the process may not open as many.
+ScaleFigure measureEpoll(std::size_t events, UINT delayMs, Nanoseconds window);
+
 }  // namespace bench

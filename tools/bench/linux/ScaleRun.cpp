@@ -70,6 +70,7 @@ void measured(ScaleFigure& figure, ScaleRun& run) {
     const ScaleMark& last = run.last();
     figure.due = run.dueInWindow();
     figure.delivered = last.ticks - first.ticks;
+    figure.outOfDueOrder = figure.delivered > figure.due + run.events().size();
     const Nanoseconds cpu = figure.processCpu ? last.processCpu - first.processCpu : last.threadCpu - first.threadCpu;
     figure.cpuUsPerTick =
         static_cast<double>(cpu) / 1000.0 / static_cast<double>(std::max<std::uint64_t>(1, figure.delivered));

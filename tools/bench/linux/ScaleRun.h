@@ -116,10 +116,15 @@ struct ScaleFigure {
     std::size_t events = 0;
     UINT delayMs = 0;
     bool ran = false;
+    std::string whyNot{};  // where it did not run for a reason of its kind's own
     double setAllMs = 0, killAllMs = 0;
     bool processCpu = false;  // a thread per event: the process's CPU
     double cpuUsPerTick = std::nan("");
     std::uint64_t due = 0, delivered = 0;
+    // More delivered than due, by more than one tick of each event (as where each event
+    // has a thread of its own): the ticks did not come in order of due time, which the
+    // count of those due in the window needs (dueInWindow), so neither says what it should.
+    bool outOfDueOrder = false;
     double medianUs = std::nan(""), p99Us = std::nan(""), maxUs = std::nan("");
 };
 

@@ -54,7 +54,9 @@ ScaleFigure measureService(std::size_t events, UINT delayMs, Nanoseconds window)
 }
 
 // In the table's order; the heap first: the others' figures are read against it.
-constexpr ScaleMeasure* kKinds[] = {&measureBareHeap, &measureService, &measureThreadPerEvent};
+constexpr ScaleMeasure* kKinds[] = {
+    &measureBareHeap, &measureService, &measureThreadPerEvent, &measureEpoll,
+};
 
 }  // namespace
 
@@ -87,8 +89,13 @@ void runScale(const Schedule& schedule) {
             0, static_cast<std::int64_t>(figure.due) - static_cast<std::int64_t>(figure.delivered));
         std::cout << fixed(figure.setAllMs, 3) << " | " << fixed(figure.killAllMs, 3) << " | "
                   << fixed(figure.cpuUsPerTick, 3) << (figure.processCpu ? " (process)" : "") << " | "
-                  << fixed(toHeap, 2) << " | " << figure.due << " | " << fixed(deliveredPercent, 1) << " | " << lost
-                  << " | " << fixed(figure.medianUs, 1) << " | " << fixed(figure.p99Us, 1) << " | "
+                  << fixed(toHeap, 2) << " | " << figure.due << " | ";
+        if (figure.outOfDueOrder) {
+            std::cout << "n/a | n/a";
+        } else {
+            std::cout << fixed(deliveredPercent, 1) << " | " << lost;
+        }
+        std::cout << " | " << fixed(figure.medianUs, 1) << " | " << fixed(figure.p99Us, 1) << " | "
                   << fixed(figure.maxUs, 1) << " |\n";
     }
     std::cout << "\nA window of " << window / 1'000'000 << " ms of each run, after its events have ticked for "
@@ -96,7 +103,17 @@ void runScale(const Schedule& schedule) {
               << " ms; x heap: CPU per tick over the bare heap's for as many events. Lost: ticks due in the "
                  "window (between the due times of two ticks of one event) less those delivered in it. Lateness of the ticks of "
               << kSampledEvents << " events (all, where fewer). A thread per event beyond "
-              << kMostPeerWakeUpsPerSecond << " wake-ups a second: n/a.\n\n";
+              << kMostPeerWakeUpsPerSecond << " wake-ups a second: n/a.\n";
+    for (const ScaleFigure& figure : figures) {
+        const auto row = [&] { return std::string(figure.kind) + ", " + std::to_string(figure.events) + " events of " +
+                                      std::to_string(figure.delayMs) + " ms: "; };
+        if (!figure.whyNot.empty()) std::cout << "\n" << row() << "n/a, " << figure.whyNot << ".";
+        if (figure.outOfDueOrder)
+            std::cout << "\n" << row() << figure.delivered << " ticks delivered in the window, more than the "
+                      << figure.due << " due between its ends' due times: they did not come in order of due time, "
+                         "so delivered % and lost are n/a.";
+    }
+    std::cout << "\n\n";
 }
 
 }  // namespace bench
