@@ -31,4 +31,8 @@ ScaleFigure measureThreadPerEvent(std::size_t events, UINT delayMs, Nanoseconds 
 // deadlines. Each needs an open file: not run where the process may not open as many.
 ScaleFigure measureEpoll(std::size_t events, UINT delayMs, Nanoseconds window);
 
+// One thread running an asio::io_context with a steady_timer per event, where the build
+// has Asio (MMTIMER_BENCH_ASIO).
+ScaleFigure measureAsio(std::size_t events, UINT delayMs, Nanoseconds window);
+
 }  // namespace bench

@@ -56,6 +56,9 @@ ScaleFigure measureService(std::size_t events, UINT delayMs, Nanoseconds window)
 // In the table's order; the heap first: the others' figures are read against it.
 constexpr ScaleMeasure* kKinds[] = {
     &measureBareHeap, &measureService, &measureThreadPerEvent, &measureEpoll,
+#if MMTIMER_BENCH_ASIO
+    &measureAsio,
+#endif
 };
 
 }  // namespace
@@ -113,6 +116,9 @@ void runScale(const Schedule& schedule) {
                       << figure.due << " due between its ends' due times: they did not come in order of due time, "
                          "so delivered % and lost are n/a.";
     }
+#if !MMTIMER_BENCH_ASIO
+    std::cout << "\nasio: left out, this build found no asio.hpp (Debian's libasio-dev).";
+#endif
     std::cout << "\n\n";
 }
 
