@@ -22,8 +22,10 @@ MMTIMER_RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-way
 # NSIS; the Windows packages are signed with osslsigncode where a certificate is given,
 # and its test makes a throwaway one with openssl; the test that builds the packages
 # twice shows a difference with diffoscope (Debian's diffoscope-minimal); the
-# benchmark's smoke test draws its plot with gnuplot. 32-bit Wine comes apart, below.
-MMTIMER_TEST_PACKAGES=("${MMTIMER_RUN_PACKAGES[@]}" libgtest-dev googletest gnuplot-nox
+# benchmark's smoke test draws its plot with gnuplot, and runs its scale section's Asio
+# peer, which builds only where Asio's header is (libasio-dev, standalone and
+# header-only). 32-bit Wine comes apart, below.
+MMTIMER_TEST_PACKAGES=("${MMTIMER_RUN_PACKAGES[@]}" libgtest-dev googletest gnuplot-nox libasio-dev
     xvfb openbox xdotool wmctrl x11-apps x11-utils desktop-file-utils dpkg-dev appstream lintian
     weston libweston-10-dev pkgconf dbus-daemon at-spi2-core libglib2.0-bin python3 python3-gi gir1.2-atspi-2.0
     clang libclang-rt-dev llvm

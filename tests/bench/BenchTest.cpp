@@ -105,23 +105,50 @@ std::string nameOf(const testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(ThisBuild, BenchKindTest, testing::ValuesIn(kindsOfThisBuild()), nameOf);
 
-// What a section's short run must print: all of these texts, and one at least of the
-// others where there are any.
+// What a section's short run must print: all of these texts, all the texts of one at
+// least of the alternatives where there are any, and none of the absent ones.
 struct SectionCheck {
     std::vector<std::string> arguments;
     std::vector<std::string> texts;
-    std::vector<std::string> oneOf{};
+    std::vector<std::vector<std::string>> oneOf{};
+    std::vector<std::string> absent{};
 };
+
+// The scale section's rows of one kind: every number of events, each delay.
+std::vector<std::string> scaleRowsOf(const std::string& kind) {
+    std::vector<std::string> rows;
+    for (const char* delay : {"1", "10"}) {
+        for (const char* events : {"1", "10", "100", "1000", "10000"})
+            rows.push_back(std::string("\n| ") + events + " | " + delay + " | " + kind + " | ");
+    }
+    return rows;
+}
+
+// Every kind's rows; asio's where the build found Asio, and where not, the section says
+// so. A kind that measures nothing at all is broken: one event always runs.
+SectionCheck scaleCheck() {
+    SectionCheck check{{"--ticks", "100"}, {"## Scale"}};
+    for (const std::string kind : {"bare heap", "service", "thread per event", "epoll", "asio"}) {
+        std::vector<std::string> rows = scaleRowsOf(kind);
+        if (kind == "asio") {
+            check.oneOf = {rows, {"\nasio: left out, "}};
+        } else {
+            check.texts.insert(check.texts.end(), rows.begin(), rows.end());
+        }
+        for (const std::string delay : {"1", "10"}) check.absent.push_back("\n| 1 | " + delay + " | " + kind + " | n/a");
+    }
+    return check;
+}
 
 SectionCheck checkOf(const std::string& section) {
     const std::string ticks = std::to_string(kTicks);
-    if (section == "scale") return {{"--ticks", "100"}, {"## Scale", "\n| 10000 | 1 | service | ", "\n| 10000 | 1 | bare heap | "}};
+    if (section == "scale") return scaleCheck();
     if (section == "kill") return {{"--ticks", ticks}, {"## Kill", "timeKillEvent of an idle event, "}};
     // Linux: the window's counter equals the ticks that the service delivered. Windows:
     // the section ran the program and read its counter; whether that lies within the
     // ticks due is a matter of timing, the benchmark's to report and not a test's.
     if (section == "window")
-        return {{"--ticks", ticks}, {"## Window"}, {"counter equals ticks delivered", ", ticks due "}};
+        return {{"--ticks", ticks}, {"## Window"}, {{"counter equals ticks delivered"}, {", ticks due "}}};
     if (section == "resolution") {
         SectionCheck check{{"--ticks", "20", "--rounds", "1"}, {}};
         for (const char* events : {"1", "10"}) {
@@ -153,11 +180,13 @@ TEST_P(BenchSectionTest, AShortRunSucceedsAndPrintsItsPart) {
     for (const std::string& text : check.texts) {
         EXPECT_NE(run.output.find(text), std::string::npos) << "no '" << text << "' in\n" << run.output;
     }
+    const auto printed = [&](const std::string& text) { return run.output.find(text) != std::string::npos; };
     if (!check.oneOf.empty()) {
-        EXPECT_TRUE(std::any_of(check.oneOf.begin(), check.oneOf.end(),
-                                [&](const std::string& text) { return run.output.find(text) != std::string::npos; }))
-            << run.output;
+        EXPECT_TRUE(std::any_of(check.oneOf.begin(), check.oneOf.end(), [&](const std::vector<std::string>& texts) {
+            return std::all_of(texts.begin(), texts.end(), printed);
+        })) << run.output;
     }
+    for (const std::string& text : check.absent) EXPECT_FALSE(printed(text)) << "'" << text << "' in\n" << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(ThisBuild, BenchSectionTest, testing::ValuesIn(sectionsOfThisBuild()), nameOf);

@@ -16,8 +16,9 @@ struct Section {
     bool byNameOnly = false;  // runs only when --only names it: it takes minutes
 };
 
-// The service with 1, 100 and 10,000 live events: a probe's lateness and the service
-// thread's CPU per tick (our Linux service only).
+// The service with 1 to 10,000 live events beside its peers on the same schedules (a
+// bare heap, a thread per event, an epoll loop of timerfds, Asio): CPU per tick, ticks
+// due, delivered and lost, lateness (our Linux service only).
 void runScale(const Schedule& schedule);
 // What timeKillEvent of an idle event costs.
 void runKill(const Schedule& schedule);
