@@ -12,15 +12,16 @@ namespace {
 
 TEST(ScheduleStartTest, AnEventsScheduleStartsWhenTheCallStarts) {
     TickLog log;
-    // Due 450 ms after its call.
-    const UINT later = timeSetEvent(450, 0, &TickLog::record, log.user(), TIME_ONESHOT);
+    // Due 600 ms after its call.
+    const UINT later = timeSetEvent(600, 0, &TickLog::record, log.user(), TIME_ONESHOT);
     ASSERT_NE(later, 0u);
 
-    // Called just after (well within 50 ms), due 100 ms after its call starts, and the
-    // call takes 400 ms: so due first, and set before the other is due. Counted from
-    // anywhere after the slow part, it would be due last.
+    // Called just after, due 400 ms after its call starts, and the call takes 400 ms: so
+    // due first, and set before the other is due. Counted from anywhere after the slow
+    // part, it would be due last. Each holds by 200 ms, which no stall of a loaded
+    // machine takes from it.
     slowNextAllocation(400ms);
-    const UINT sooner = timeSetEvent(100, 0, &TickLog::record, log.user(), TIME_ONESHOT);
+    const UINT sooner = timeSetEvent(400, 0, &TickLog::record, log.user(), TIME_ONESHOT);
     slowNextAllocation(0ms);
     ASSERT_NE(sooner, 0u);
 
