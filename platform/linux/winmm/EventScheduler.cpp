@@ -97,6 +97,7 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
         const std::size_t events = events_.size() + 1;
         heap_.makeRoomFor(events);
         if (planStack_.capacity() < events) planStack_.reserve(2 * events);
+        if (spareOverruns_.capacity() < events && overruns_.capacity() < events) spareOverruns_.reserve(2 * events);
         if (spareBatch_.capacity() < events && batch_.capacity() < events) spareBatch_.reserve(2 * events);
         if (leaving_.capacity() < events) leaving_.reserve(2 * events);
         events_.emplace(added->id, std::move(event));
@@ -320,12 +321,8 @@ Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed) {
         if (timed) {
             // A due time of its own passed while its callback ran.
             const Clock::time_point ended = Clock::now();
-            if (runs && tick.periodic && now < tick.nextDue && tick.nextDue <= ended) {
-                tick.overran = true;
-                tick.started = now;
-                tick.ended = ended;
-                ++overruns_;
-            }
+            if (runs && tick.periodic && now < tick.nextDue && tick.nextDue <= ended)
+                overruns_.push_back({&tick, now, ended});
             now = ended;
         }
     }
@@ -341,21 +338,18 @@ void EventScheduler::settle() {
             events_.erase(found);
         }
     }
-    for (const Tick& tick : batch_) {
-        if (overruns_ == 0) break;
+    for (const Overrun& overrun : overruns_) {
         // Its own callback overran its period: if another event's tick fell due
         // meanwhile, it gives up its own that did (CatchUp.h).
-        if (!tick.overran) continue;
-        --overruns_;
-        if (tick.state.load(std::memory_order_relaxed) != TickState::live) continue;
-        TimerEvent& event = *tick.event;
+        if (overrun.tick->state.load(std::memory_order_relaxed) != TickState::live) continue;
+        TimerEvent& event = *overrun.tick->event;
         heap_.remove(&event);
-        if (!heap_.empty() && heap_.topDue() <= tick.ended)
-            event.due = skipOwnOverrun(event.due, event.period, tick.started, tick.ended);
+        if (!heap_.empty() && heap_.topDue() <= overrun.ended)
+            event.due = skipOwnOverrun(event.due, event.period, overrun.started, overrun.ended);
         heap_.push(&event);
     }
     batch_.clear();
-    overruns_ = 0;
+    overruns_.clear();
     leaving_.clear();  // those killed meanwhile: no tick of theirs is left to skip
 }
 
@@ -399,10 +393,13 @@ void EventScheduler::run() noexcept {
         // Every tick due by the plan's time, in order, from the top of the heap: those
         // planned, and those of events set meanwhile or catching up. Room for them all
         // was made as their events were set; a batch that fills it (a backlog of catch-up
-        // ticks) leaves the rest to the next.
+        // ticks) leaves the rest to the next. A timed batch notes at most one overrun a
+        // tick, so the overruns' room bounds the batch too.
         if (spareBatch_.capacity() > batch_.capacity()) batch_.swap(spareBatch_);
+        if (spareOverruns_.capacity() > overruns_.capacity()) overruns_.swap(spareOverruns_);
+        const std::size_t room = std::min(batch_.capacity(), overruns_.capacity());
         Clock::time_point earliestNext = Clock::time_point::max();
-        while (!heap_.empty() && heap_.topDue() <= plan_.at && batch_.size() < batch_.capacity()) {
+        while (!heap_.empty() && heap_.topDue() <= plan_.at && batch_.size() < room) {
             const bool periodic = heap_.top()->periodic;
             takeTop(now);
             if (periodic) earliestNext = std::min(earliestNext, batch_.back().nextDue);
@@ -411,7 +408,7 @@ void EventScheduler::run() noexcept {
         // callback that overran: the next one is timed, which finds out.
         const bool timed = overran_ || batch_.size() <= kTimedBatch;
         now = deliver(now, timed, lock);
-        overran_ = timed ? overruns_ > 0 : now >= earliestNext;
+        overran_ = timed ? !overruns_.empty() : now >= earliestNext;
         settle();
     }
 }

@@ -98,8 +98,7 @@ private:
         // For the vector, which copies only while empty.
         Tick(const Tick& other)
             : event(other.event), callback(other.callback), user(other.user), id(other.id),
-              periodic(other.periodic), state(other.state.load()), nextDue(other.nextDue), overran(other.overran),
-              started(other.started), ended(other.ended) {}
+              periodic(other.periodic), state(other.state.load()), nextDue(other.nextDue) {}
         Tick& operator=(const Tick&) = delete;
 
         TimerEvent* event;
@@ -109,11 +108,12 @@ private:
         bool periodic;
         std::atomic<TickState> state{TickState::live};
         Clock::time_point nextDue;  // of the event's next tick, as taken; periodic only
-        // In a timed batch: its callback ran past nextDue, from started until ended. Kept
-        // in the tick, whose room set() makes outside the batch in flight, so that the
-        // delivery, which runs without the lock, never grows a vector that set() grows.
-        bool overran = false;
-        Clock::time_point started{}, ended{};
+    };
+
+    // A callback in a timed batch that overran its period: when it started and returned.
+    struct Overrun {
+        const Tick* tick;
+        Clock::time_point started, ended;
     };
 
     // Batches of at most so many ticks have each callback timed.
@@ -129,9 +129,8 @@ private:
     Clock::time_point wait(Clock::time_point now, const WakePlan* plan, Lock& lock);
     // Takes the heap's first tick into batch_, its event (if periodic) on to its next.
     void takeTop(Clock::time_point now);
-    // Runs batch_'s callbacks without the lock, each timed if asked (marking the ticks
-    // that overran, counted in overruns_); returns the clock after them. now: the clock
-    // before them.
+    // Runs batch_'s callbacks without the lock, each timed if asked (into overruns_);
+    // returns the clock after them. now: the clock before them.
     Clock::time_point deliver(Clock::time_point now, bool timed, Lock& lock);
     template <bool Expedited>  // AsymmetricFence::ServiceSide
     Clock::time_point runBatch(Clock::time_point now, bool timed);
@@ -155,10 +154,12 @@ private:
     std::vector<std::uint32_t> planStack_;  // room for every live event; the service thread's
     std::vector<Tick> batch_;  // the service thread's, read without the lock while delivered
     bool batchInFlight_ = false;  // batch_ is being delivered
-    std::size_t overruns_ = 0;  // the service thread's: ticks of the batch that overran
-    // Room for every live event, made by set() (which must not touch batch_), and swapped
-    // in before the next batch.
+    std::vector<Overrun> overruns_;  // of the batch; the service thread's, written while delivered
+    // Room for every live event, made by set() (which must touch neither batch_ nor
+    // overruns_, which the batch in flight reads and writes without the lock), and
+    // swapped in before the next batch.
     std::vector<Tick> spareBatch_;
+    std::vector<Overrun> spareOverruns_;
     bool overran_ = false;     // the next batch is timed, after one that overran or may have
     pthread_t thread_{};  // the service thread, once threadStarted_
     std::atomic<bool> threadStarted_{false};
