@@ -3,6 +3,7 @@ so that its group holds whatever it starts (unless that leaves the group on purp
 and ending the group ends them all. The kernel tells whether a group has members left:
 no process table is read."""
 
+import contextlib
 import os
 import select
 import signal
@@ -67,3 +68,16 @@ def end_detached_group(leader, program, grace=10):
         return
     finally:
         os.close(pidfd)
+
+
+@contextlib.contextmanager
+def running(args):
+    """A child process for the block; killed and reaped if it is still running when the
+    block ends, however it ends."""
+    process = subprocess.Popen(args)
+    try:
+        yield process
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()

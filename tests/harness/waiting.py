@@ -1,5 +1,6 @@
 """Waiting for a condition with a deadline, and failing a test, for the harness's Python."""
 
+import subprocess
 import sys
 import time
 
@@ -17,3 +18,11 @@ def wait_for(seconds, condition, interval=0.1):
 def fail(message):
     print(f"FAIL: {message}", file=sys.stderr)
     sys.exit(1)
+
+
+def exit_code_of(process, seconds=30):
+    """The process's exit code once it ends; the test fails if it has not ended by then."""
+    try:
+        return process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        fail(f"the program did not end within {seconds} s")

@@ -25,7 +25,8 @@ sys.dont_write_bytecode = True  # no __pycache__ of the modules it imports in th
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "harness"))
 import screen_reader as reader  # noqa: E402
 from gi.repository import Atspi, GLib  # noqa: E402
-from waiting import fail, wait_for  # noqa: E402
+from processes import running  # noqa: E402
+from waiting import exit_code_of, fail, wait_for  # noqa: E402
 
 FIELDS = {"Counter": "0", "Delay": "10", "Resolution": "5"}  # name: text at the start
 FRAME = 1 / 60  # s: the display frame that the hand-over paces its writes to
@@ -87,22 +88,12 @@ def text_changes_from(counter, seconds):
 
 
 def main(program):
-    app = subprocess.Popen([program])
-    try:
+    with running([program]) as app:
         run(app)
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
 
 
 def run(app):
-    if not wait_for(30, lambda: reader.application_of(app.pid)):
-        fail(f"process {app.pid} is not on the accessibility bus")
-    application = reader.application_of(app.pid)
-    if not wait_for(30, lambda: reader.top_level(application, "Form1")):
-        fail("no window Form1 on the accessibility bus")
-    window = reader.top_level(application, "Form1")
+    _, window = reader.program_on_bus(app.pid, "Form1")
 
     def field(name):
         return reader.find_in(window, "text", name)
@@ -177,10 +168,7 @@ def run(app):
     if not reader.press(reader.find_in(window, "push button", "Disable")):
         fail("pressing Disable failed")
     close_window()
-    try:
-        status = app.wait(30)
-    except subprocess.TimeoutExpired:
-        fail("the program did not end")
+    status = exit_code_of(app)
     if status != 0:
         fail(f"exit code {status}")
     print("closed: exit code 0")

@@ -6,6 +6,7 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+from waiting import fail, wait_for  # noqa: E402 (the harness's folder is on the path)
 
 Atspi.init()
 # Nothing cached: with no main loop here the library would never hear of a change, so
@@ -21,6 +22,17 @@ def application_of(pid):
         if application and application.get_process_id() == pid:
             return application
     return None
+
+
+def program_on_bus(pid, window_name, seconds=30):
+    """The application that process pid runs and its top-level window of this name, once
+    both are on the bus; the test fails if they are not there within the given seconds."""
+    if not wait_for(seconds, lambda: application_of(pid)):
+        fail(f"process {pid} is not on the accessibility bus")
+    application = application_of(pid)
+    if not wait_for(seconds, lambda: top_level(application, window_name)):
+        fail(f"no window {window_name} on the accessibility bus")
+    return application, top_level(application, window_name)
 
 
 def children(accessible):

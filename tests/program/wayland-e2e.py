@@ -28,7 +28,8 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # no __pycache__ of the modules it imports in the sources
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "harness"))
 import screen_reader as reader  # noqa: E402
-from waiting import fail, wait_for  # noqa: E402
+from processes import running  # noqa: E402
+from waiting import exit_code_of, fail, wait_for  # noqa: E402
 
 CONTROL = os.environ["MMTIMER_WESTON_CONTROL"]
 RUNTIME = Path(os.environ["XDG_RUNTIME_DIR"])
@@ -93,13 +94,8 @@ def screenshot(name):
 
 
 def main(program):
-    app = subprocess.Popen([program])
-    try:
+    with running([program]) as app:
         run(app)
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
 
 
 def run(app):
@@ -107,12 +103,7 @@ def run(app):
         fail(f"no window Form1 on the compositor: {toplevels()}")
     print(f"on the compositor: {' '.join(toplevels())}")
 
-    if not wait_for(30, lambda: reader.application_of(app.pid)):
-        fail(f"process {app.pid} is not on the accessibility bus")
-    application = reader.application_of(app.pid)
-    if not wait_for(30, lambda: reader.top_level(application, "Form1")):
-        fail("no window Form1 on the accessibility bus")
-    window = reader.top_level(application, "Form1")
+    application, window = reader.program_on_bus(app.pid, "Form1")
 
     if not wait_for(30, lambda: shows(window) == DESIGN):
         fail("the window shows:\n" + "\n".join(map(str, sorted(shows(window)))))
@@ -192,10 +183,7 @@ def run(app):
     print(f"box dismissed, the counter still at {stopped}")
 
     tell_compositor("close Form1")
-    try:
-        status = app.wait(30)
-    except subprocess.TimeoutExpired:
-        fail("the program did not end")
+    status = exit_code_of(app)
     if status != 0:
         fail(f"exit code {status}")
     print("closed by the compositor: exit code 0")
