@@ -97,8 +97,12 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
         const std::size_t events = events_.size() + 1;
         heap_.makeRoomFor(events);
         if (planStack_.capacity() < events) planStack_.reserve(2 * events);
-        if (spareOverruns_.capacity() < events && overruns_.capacity() < events) spareOverruns_.reserve(2 * events);
-        if (spareBatch_.capacity() < events && batch_.capacity() < events) spareBatch_.reserve(2 * events);
+        // The overruns' room grows with the batch's, and first, so that it is never the
+        // less: set() reads nothing of overruns_, which the batch in flight pushes onto.
+        if (spareBatch_.capacity() < events && batch_.capacity() < events) {
+            spareOverruns_.reserve(2 * events);
+            spareBatch_.reserve(2 * events);
+        }
         if (leaving_.capacity() < events) leaving_.reserve(2 * events);
         events_.emplace(added->id, std::move(event));
     } catch (const std::bad_alloc&) {

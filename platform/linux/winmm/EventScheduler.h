@@ -155,9 +155,8 @@ private:
     std::vector<Tick> batch_;  // the service thread's, read without the lock while delivered
     bool batchInFlight_ = false;  // batch_ is being delivered
     std::vector<Overrun> overruns_;  // of the batch; the service thread's, written while delivered
-    // Room for every live event, made by set() (which must touch neither batch_ nor
-    // overruns_, which the batch in flight reads and writes without the lock), and
-    // swapped in before the next batch.
+    // Room for every live event, made by set() in these (the batch in flight reads batch_
+    // and pushes onto overruns_ without the lock), and swapped in before the next batch.
     std::vector<Tick> spareBatch_;
     std::vector<Overrun> spareOverruns_;
     bool overran_ = false;     // the next batch is timed, after one that overran or may have
