@@ -89,7 +89,7 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
     event->holdUs = holdUsOf(resolution, period);
 
     Lock lock(mutex_);
-    if (stopping_ || !startThread()) return 0;
+    if (stopping_.load(std::memory_order_relaxed) || !startThread()) return 0;
     TimerEvent* const added = event.get();
     added->id = unusedId();
     added->serial = ++lastSerial_;
@@ -194,8 +194,7 @@ bool EventScheduler::startThread() {
     // at this point are destroyed. Refused once main()'s stop has begun: nothing starts.
     if (!stopsRegistered.load(std::memory_order_relaxed)) {
         if (!platform::registerServiceStop([] { instance().stopThread(); })) {
-            stopping_ = true;
-            stopRequested_.store(true);
+            stopping_.store(true);
             return false;
         }
         std::atexit([] { instance().stopThread(); });
@@ -214,8 +213,7 @@ void EventScheduler::stopThread() {
     bool join = false;
     {
         const std::lock_guard lock(mutex_);
-        stopping_ = true;
-        stopRequested_.store(true);
+        stopping_.store(true);
         // exit() called from a callback: this thread ends with the process.
         join = threadStarted_.load(std::memory_order_relaxed) && !onServiceThread();
     }
@@ -310,7 +308,7 @@ Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed) {
         // reads this (see the top of EventScheduler.h). Released, so that a killer that
         // reads any value here has what every callback before did behind it.
         Side::write(runningId_, tick.id);
-        bool runs = !stopRequested_.load(std::memory_order_relaxed);
+        bool runs = !stopping_.load(std::memory_order_relaxed);
         if (runs) {
             TickState expected = TickState::live;
             runs = tick.periodic ? tick.state.load(Side::kRead) == TickState::live
@@ -373,7 +371,7 @@ void EventScheduler::run() noexcept {
     // long; a sleep that it then asks for in the past returns at once.
     Clock::time_point now = Clock::now();
     clockWaitBudget_.wokeAt(now);
-    while (!stopping_) {
+    while (!stopping_.load(std::memory_order_relaxed)) {
         if (heap_.empty()) {
             planned_ = false;
             now = wait(now, nullptr, lock);

@@ -172,8 +172,7 @@ private:
     WakeLateness wakeLateness_;        // the service thread's alone
     ClockWaitBudget clockWaitBudget_;  // the service thread's alone
     CallbackSlack callbackSlack_;      // the service thread's alone
-    bool stopping_ = false;
-    std::atomic<bool> stopRequested_{false};  // stopping_, for the batch's callbacks
+    std::atomic<bool> stopping_{false};  // written under mutex_; the batch reads it without
 };
 
 }  // namespace platform::timer_service
