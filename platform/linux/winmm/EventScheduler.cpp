@@ -331,13 +331,16 @@ Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed) {
     return timed ? now : Clock::now();
 }
 
-void EventScheduler::settle() {
-    for (const Tick& tick : batch_) {
-        // A one-shot event is gone once it has fired.
-        if (tick.periodic || tick.state.load(std::memory_order_relaxed) != TickState::fired) continue;
-        if (const auto found = events_.find(tick.id); found != events_.end() && found->second.get() == tick.event) {
-            forget(*tick.event);
-            events_.erase(found);
+void EventScheduler::settle(bool oneShots) {
+    // A one-shot event is gone once it has fired. A batch of periodic ticks alone (as
+    // every one is at scale) is not walked again for them.
+    if (oneShots) {
+        for (const Tick& tick : batch_) {
+            if (tick.periodic || tick.state.load(std::memory_order_relaxed) != TickState::fired) continue;
+            if (const auto found = events_.find(tick.id); found != events_.end() && found->second.get() == tick.event) {
+                forget(*tick.event);
+                events_.erase(found);
+            }
         }
     }
     for (const Overrun& overrun : overruns_) {
@@ -401,17 +404,22 @@ void EventScheduler::run() noexcept {
         if (spareOverruns_.capacity() > overruns_.capacity()) overruns_.swap(spareOverruns_);
         const std::size_t room = std::min(batch_.capacity(), overruns_.capacity());
         Clock::time_point earliestNext = Clock::time_point::max();
+        bool oneShots = false;
         while (!heap_.empty() && heap_.topDue() <= plan_.at && batch_.size() < room) {
-            const bool periodic = heap_.top()->periodic;
             takeTop(now);
-            if (periodic) earliestNext = std::min(earliestNext, batch_.back().nextDue);
+            const Tick& taken = batch_.back();
+            if (taken.periodic) {
+                earliestNext = std::min(earliestNext, taken.nextDue);
+            } else {
+                oneShots = true;
+            }
         }
         // A batch that was not timed and ran past a due time of its own ticks may hold a
         // callback that overran: the next one is timed, which finds out.
         const bool timed = overran_ || batch_.size() <= kTimedBatch;
         now = deliver(now, timed, lock);
         overran_ = timed ? !overruns_.empty() : now >= earliestNext;
-        settle();
+        settle(oneShots);
     }
 }
 

@@ -135,7 +135,8 @@ private:
     template <bool Expedited>  // AsymmetricFence::ServiceSide
     Clock::time_point runBatch(Clock::time_point now, bool timed);
     // After a batch, under the lock: its events, and those that left meanwhile.
-    void settle();
+    // oneShots: whether the batch took a tick of a one-shot event.
+    void settle(bool oneShots);
     void forget(const TimerEvent& event);  // as it leaves events_
     bool startThread();   // under mutex_
     void stopThread();    // at main()'s stop of the services, and at exit
