@@ -8,13 +8,12 @@
 // An event whose callback overruns its period pays for it with its own ticks, not the
 // others' (timeSetEvent). A callback may set and kill events, its own included, but must
 // not wait for a thread that is killing its event (that waits for it). An exception
-// escaping it ends the process. Where
-// the process may, the thread runs in the real-time class, and what a callback creates
-// does not (platform/TimingThread.h): while a callback runs, no normal thread gets its
-// CPU until the kernel's real-time throttling steps in (by default after 950 ms of every
-// second). The thread sleeps with the least timer slack, and a thread that a callback
-// creates starts with the normal slack wherever the kernel leaves a thread's slack to it
-// (winmm/CallbackSlack.h).
+// escaping it ends the process. Where the process may, the thread runs in the real-time
+// class, and what a callback creates does not (platform/TimingThread.h): while a callback
+// runs, no normal thread gets its CPU until the kernel's real-time throttling steps in
+// (by default after 950 ms of every second). The thread sleeps with the least timer
+// slack, and a thread that a callback creates starts with the normal slack wherever the
+// kernel leaves a thread's slack to it (winmm/CallbackSlack.h).
 //
 // Nobody stalls it: a thread preempted inside timeSetEvent or timeKillEvent, while it
 // holds the lock it shares with the service thread, runs at the service thread's
@@ -91,16 +90,16 @@ MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
 // is, no tick comes early, none is lost but by the catch-up bound (and an overrun, above),
 // the ticks of all events come in order of due time, and a wake-up brings at most one
 // tick of each event outside catch-up, which it holds for others by less than half its
-// period, so an event's ticks never bunch. 0 asks for the greatest accuracy: the thread sleeps until a margin before the
-// due time and waits out the rest on the clock (the tick comes within about a
-// microsecond of it unless the wake-up was later than the margin), within a budget of
-// the whole thread's time, whatever the number of events; beyond it, such ticks share
-// wake-ups as ticks of ClockWaitBudget::kBeyondBudget do. Meanwhile sets, kills and other
-// events' ticks go on. 1 or more lets ticks due close together share one wake-up, each
-// late by at most its resolution or half its period, whichever is less, less how late
-// recent wake-ups were, plus that wake-up's own lateness; a lone tick comes as soon as
-// the system allows. winmm/WakePlan.h says how, with the margin; winmm/ClockWaitBudget.h
-// the budget.
+// period, so an event's ticks never bunch. 0 asks for the greatest accuracy: the thread
+// sleeps until a margin before the due time and waits out the rest on the clock (the tick
+// comes within about a microsecond of it unless the wake-up was later than the margin),
+// within a budget of the whole thread's time, whatever the number of events; beyond it,
+// such ticks share wake-ups as ticks of ClockWaitBudget::kBeyondBudget do. Meanwhile
+// sets, kills and other events' ticks go on. 1 or more lets ticks due close together
+// share one wake-up, each late by at most its resolution or half its period, whichever is
+// less, less how late recent wake-ups were, plus that wake-up's own lateness; a lone tick
+// comes as soon as the system allows. winmm/WakePlan.h says how, with the margin;
+// winmm/ClockWaitBudget.h the budget.
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
                              DWORD_PTR dwUser, UINT fuEvent);
 

@@ -112,11 +112,6 @@ public:
         }
     }
 
-    // Ties go to the older event, so that equal due times run in the order set.
-    static bool before(const TimerEvent* a, const TimerEvent* b) {
-        return a->due < b->due || (a->due == b->due && a->serial < b->serial);
-    }
-
 private:
     struct Entry {
         std::int64_t due;  // Clock's count
@@ -128,6 +123,7 @@ private:
     static constexpr std::size_t kArity = 4;  // leastChild() compares four
     static std::size_t parentOf(std::size_t index) { return (index - 1) / kArity; }
 
+    // Ties go to the older event, so that equal due times run in the order set.
     bool before(const Entry& a, const Entry& b) const {
         return a.due < b.due || (a.due == b.due && serials_[a.slot] < serials_[b.slot]);
     }

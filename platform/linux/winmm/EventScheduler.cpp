@@ -89,7 +89,7 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
     event->holdUs = holdUsOf(resolution, period);
 
     Lock lock(mutex_);
-    if (stopping_ || !startThread()) return 0;
+    if (stopping_.load(std::memory_order_relaxed) || !startThread()) return 0;
     TimerEvent* const added = event.get();
     added->id = unusedId();
     added->serial = ++lastSerial_;
@@ -97,8 +97,12 @@ UINT EventScheduler::set(Clock::time_point start, std::chrono::nanoseconds perio
         const std::size_t events = events_.size() + 1;
         heap_.makeRoomFor(events);
         if (planStack_.capacity() < events) planStack_.reserve(2 * events);
-        if (spareOverruns_.capacity() < events && overruns_.capacity() < events) spareOverruns_.reserve(2 * events);
-        if (spareBatch_.capacity() < events && batch_.capacity() < events) spareBatch_.reserve(2 * events);
+        // The overruns' room grows with the batch's, and first, so that it is never the
+        // less: set() reads nothing of overruns_, which the batch in flight pushes onto.
+        if (spareBatch_.capacity() < events && batch_.capacity() < events) {
+            spareOverruns_.reserve(2 * events);
+            spareBatch_.reserve(2 * events);
+        }
         if (leaving_.capacity() < events) leaving_.reserve(2 * events);
         events_.emplace(added->id, std::move(event));
     } catch (const std::bad_alloc&) {
@@ -190,8 +194,7 @@ bool EventScheduler::startThread() {
     // at this point are destroyed. Refused once main()'s stop has begun: nothing starts.
     if (!stopsRegistered.load(std::memory_order_relaxed)) {
         if (!platform::registerServiceStop([] { instance().stopThread(); })) {
-            stopping_ = true;
-            stopRequested_.store(true);
+            stopping_.store(true);
             return false;
         }
         std::atexit([] { instance().stopThread(); });
@@ -210,8 +213,7 @@ void EventScheduler::stopThread() {
     bool join = false;
     {
         const std::lock_guard lock(mutex_);
-        stopping_ = true;
-        stopRequested_.store(true);
+        stopping_.store(true);
         // exit() called from a callback: this thread ends with the process.
         join = threadStarted_.load(std::memory_order_relaxed) && !onServiceThread();
     }
@@ -306,7 +308,7 @@ Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed) {
         // reads this (see the top of EventScheduler.h). Released, so that a killer that
         // reads any value here has what every callback before did behind it.
         Side::write(runningId_, tick.id);
-        bool runs = !stopRequested_.load(std::memory_order_relaxed);
+        bool runs = !stopping_.load(std::memory_order_relaxed);
         if (runs) {
             TickState expected = TickState::live;
             runs = tick.periodic ? tick.state.load(Side::kRead) == TickState::live
@@ -329,13 +331,16 @@ Clock::time_point EventScheduler::runBatch(Clock::time_point now, bool timed) {
     return timed ? now : Clock::now();
 }
 
-void EventScheduler::settle() {
-    for (const Tick& tick : batch_) {
-        // A one-shot event is gone once it has fired.
-        if (tick.periodic || tick.state.load(std::memory_order_relaxed) != TickState::fired) continue;
-        if (const auto found = events_.find(tick.id); found != events_.end() && found->second.get() == tick.event) {
-            forget(*tick.event);
-            events_.erase(found);
+void EventScheduler::settle(bool oneShots) {
+    // A one-shot event is gone once it has fired. A batch of periodic ticks alone (as
+    // every one is at scale) is not walked again for them.
+    if (oneShots) {
+        for (const Tick& tick : batch_) {
+            if (tick.periodic || tick.state.load(std::memory_order_relaxed) != TickState::fired) continue;
+            if (const auto found = events_.find(tick.id); found != events_.end() && found->second.get() == tick.event) {
+                forget(*tick.event);
+                events_.erase(found);
+            }
         }
     }
     for (const Overrun& overrun : overruns_) {
@@ -369,7 +374,7 @@ void EventScheduler::run() noexcept {
     // long; a sleep that it then asks for in the past returns at once.
     Clock::time_point now = Clock::now();
     clockWaitBudget_.wokeAt(now);
-    while (!stopping_) {
+    while (!stopping_.load(std::memory_order_relaxed)) {
         if (heap_.empty()) {
             planned_ = false;
             now = wait(now, nullptr, lock);
@@ -399,17 +404,22 @@ void EventScheduler::run() noexcept {
         if (spareOverruns_.capacity() > overruns_.capacity()) overruns_.swap(spareOverruns_);
         const std::size_t room = std::min(batch_.capacity(), overruns_.capacity());
         Clock::time_point earliestNext = Clock::time_point::max();
+        bool oneShots = false;
         while (!heap_.empty() && heap_.topDue() <= plan_.at && batch_.size() < room) {
-            const bool periodic = heap_.top()->periodic;
             takeTop(now);
-            if (periodic) earliestNext = std::min(earliestNext, batch_.back().nextDue);
+            const Tick& taken = batch_.back();
+            if (taken.periodic) {
+                earliestNext = std::min(earliestNext, taken.nextDue);
+            } else {
+                oneShots = true;
+            }
         }
         // A batch that was not timed and ran past a due time of its own ticks may hold a
         // callback that overran: the next one is timed, which finds out.
         const bool timed = overran_ || batch_.size() <= kTimedBatch;
         now = deliver(now, timed, lock);
         overran_ = timed ? !overruns_.empty() : now >= earliestNext;
-        settle();
+        settle(oneShots);
     }
 }
 

@@ -135,7 +135,8 @@ private:
     template <bool Expedited>  // AsymmetricFence::ServiceSide
     Clock::time_point runBatch(Clock::time_point now, bool timed);
     // After a batch, under the lock: its events, and those that left meanwhile.
-    void settle();
+    // oneShots: whether the batch took a tick of a one-shot event.
+    void settle(bool oneShots);
     void forget(const TimerEvent& event);  // as it leaves events_
     bool startThread();   // under mutex_
     void stopThread();    // at main()'s stop of the services, and at exit
@@ -155,9 +156,8 @@ private:
     std::vector<Tick> batch_;  // the service thread's, read without the lock while delivered
     bool batchInFlight_ = false;  // batch_ is being delivered
     std::vector<Overrun> overruns_;  // of the batch; the service thread's, written while delivered
-    // Room for every live event, made by set() (which must touch neither batch_ nor
-    // overruns_, which the batch in flight reads and writes without the lock), and
-    // swapped in before the next batch.
+    // Room for every live event, made by set() in these (the batch in flight reads batch_
+    // and pushes onto overruns_ without the lock), and swapped in before the next batch.
     std::vector<Tick> spareBatch_;
     std::vector<Overrun> spareOverruns_;
     bool overran_ = false;     // the next batch is timed, after one that overran or may have
@@ -173,8 +173,7 @@ private:
     WakeLateness wakeLateness_;        // the service thread's alone
     ClockWaitBudget clockWaitBudget_;  // the service thread's alone
     CallbackSlack callbackSlack_;      // the service thread's alone
-    bool stopping_ = false;
-    std::atomic<bool> stopRequested_{false};  // stopping_, for the batch's callbacks
+    std::atomic<bool> stopping_{false};  // written under mutex_; the batch reads it without
 };
 
 }  // namespace platform::timer_service
