@@ -1,6 +1,6 @@
 # What is shipped is the same, byte for byte, for every build of one commit, wherever
 # its sources and its build folder are and whenever it is built: the Debian package,
-# the Windows installer and the ZIP (tests/program/check-reproducible.sh builds twice
+# the Windows installer and the ZIP (tests/packages/check-reproducible.sh builds twice
 # and compares).
 #
 # - Build paths are mapped out of everything compiled (debug information, which also

@@ -70,14 +70,11 @@ ScaleFigure measureAsio(std::size_t events, UINT delayMs, Nanoseconds window) {
     figure.setAllMs = msSince(setStart);
     pthread_t thread{};
     const bool started = startTickingThread(thread, &AsioLoop::body, &loop);
-    run.allSet();
-    const bool ran = started && run.waitUntilMeasured();
-    const Nanoseconds killStart = monotonicNow();
-    loop.context.stop();
-    if (started) pthread_join(thread, nullptr);
-    timers.clear();
-    figure.killAllMs = msSince(killStart);
-    if (ran) measured(figure, run);
+    measureThenKill(figure, run, started, [&] {
+        loop.context.stop();
+        if (started) pthread_join(thread, nullptr);
+        timers.clear();
+    });
     return figure;
 }
 

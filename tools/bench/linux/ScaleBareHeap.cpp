@@ -51,14 +51,11 @@ ScaleFigure measureBareHeap(std::size_t events, UINT delayMs, Nanoseconds window
     for (ScaleEvent& event : run.events()) event.start = monotonicNow();
     figure.setAllMs = msSince(setStart);
     pthread_t thread{};
-    if (!startTickingThread(thread, &BareHeap::body, &heap)) return figure;
-    run.allSet();
-    const bool ran = run.waitUntilMeasured();
-    const Nanoseconds killStart = monotonicNow();
-    heap.stop.store(true);
-    pthread_join(thread, nullptr);
-    figure.killAllMs = msSince(killStart);
-    if (ran) measured(figure, run);
+    const bool started = startTickingThread(thread, &BareHeap::body, &heap);
+    measureThenKill(figure, run, started, [&] {
+        heap.stop.store(true);
+        if (started) pthread_join(thread, nullptr);
+    });
     return figure;
 }
 

@@ -129,15 +129,12 @@ ScaleFigure measureEpoll(std::size_t events, UINT delayMs, Nanoseconds window) {
     figure.setAllMs = msSince(setStart);
     pthread_t thread{};
     const bool started = figure.whyNot.empty() && startTickingThread(thread, &EpollLoop::body, &loop);
-    run.allSet();
-    const bool ran = started && run.waitUntilMeasured();
-    const Nanoseconds killStart = monotonicNow();
-    loop.stop.store(true);
-    if (started) pthread_join(thread, nullptr);
-    for (const int timer : loop.timers) close(timer);
-    close(loop.epoll);
-    figure.killAllMs = msSince(killStart);
-    if (ran) measured(figure, run);
+    measureThenKill(figure, run, started, [&] {
+        loop.stop.store(true);
+        if (started) pthread_join(thread, nullptr);
+        for (const int timer : loop.timers) close(timer);
+        close(loop.epoll);
+    });
     return figure;
 }
 

@@ -136,6 +136,20 @@ void measured(ScaleFigure& figure, ScaleRun& run);
 
 inline double msSince(Nanoseconds start) { return static_cast<double>(monotonicNow() - start) / 1e6; }
 
+// The rest of every kind's run once it has set its events (and started what ticks them):
+// where ticking (all set, and running), the window measured once they have settled;
+// then kill() ends every event, timed; then the figure filled, when no tick touches the
+// run any more.
+template <class Kill>
+void measureThenKill(ScaleFigure& figure, ScaleRun& run, bool ticking, Kill kill) {
+    run.allSet();
+    const bool ran = ticking && run.waitUntilMeasured();
+    const Nanoseconds killStart = monotonicNow();
+    kill();
+    figure.killAllMs = msSince(killStart);
+    if (ran) measured(figure, run);
+}
+
 // Starts a thread with a small stack (it calls little); false if it could not start.
 // Its body sets itself up as the service thread is (platform::becomeTimingThread).
 bool startTickingThread(pthread_t& thread, void* (*body)(void*), void* argument);

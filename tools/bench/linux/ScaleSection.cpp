@@ -41,15 +41,12 @@ ScaleFigure measureService(std::size_t events, UINT delayMs, Nanoseconds window)
                                    TIME_PERIODIC | TIME_KILL_SYNCHRONOUS));
     }
     figure.setAllMs = msSince(setStart);
-    run.allSet();
     const bool allSet = std::find(ids.begin(), ids.end(), 0u) == ids.end();
-    const bool ran = allSet && run.waitUntilMeasured();
-    const Nanoseconds killStart = monotonicNow();
-    for (const UINT id : ids) {
-        if (id != 0) timeKillEvent(id);
-    }
-    figure.killAllMs = msSince(killStart);
-    if (ran) measured(figure, run);
+    measureThenKill(figure, run, allSet, [&] {
+        for (const UINT id : ids) {
+            if (id != 0) timeKillEvent(id);
+        }
+    });
     return figure;
 }
 

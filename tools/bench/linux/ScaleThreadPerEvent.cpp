@@ -43,13 +43,10 @@ ScaleFigure measureThreadPerEvent(std::size_t events, UINT delayMs, Nanoseconds 
         if (!startTickingThread(peer.thread, &PeerThread::body, &peer)) break;
     }
     figure.setAllMs = msSince(setStart);
-    run.allSet();
-    const bool ran = started == events && run.waitUntilMeasured();
-    const Nanoseconds killStart = monotonicNow();
-    stop.store(true);
-    for (std::size_t i = 0; i < started; ++i) pthread_join(threads[i].thread, nullptr);
-    figure.killAllMs = msSince(killStart);
-    if (ran) measured(figure, run);
+    measureThenKill(figure, run, started == events, [&] {
+        stop.store(true);
+        for (std::size_t i = 0; i < started; ++i) pthread_join(threads[i].thread, nullptr);
+    });
     return figure;
 }
 

@@ -223,6 +223,8 @@ void runOverrun(std::size_t ticks) {
               << ticks << " ms:\n\n";
     if (besideId == 0 || overrunId == 0) {
         std::cout << "did not run: timeSetEvent refused the schedule\n\n";
+        if (besideId != 0) timeKillEvent(besideId);
+        if (overrunId != 0) timeKillEvent(overrunId);
     } else {
         beside.waitUntilDone();
         beside.settle();
@@ -240,8 +242,6 @@ void runOverrun(std::size_t ticks) {
                   << "| 2 ms overrunning | " << fixed(due2, 0) << " | " << overrunner.ticks.load() << " | "
                   << fixed(100.0 * static_cast<double>(overrunner.ticks.load()) / due2, 1) << " | n/a | n/a |\n\n";
     }
-    if (besideId != 0) timeKillEvent(besideId);
-    if (overrunId != 0) timeKillEvent(overrunId);
 }
 
 }  // namespace
