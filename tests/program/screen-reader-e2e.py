@@ -15,7 +15,6 @@ Debian's own python3 (/usr/bin), whose modules hold at-spi's client library.
 """
 
 import os
-import re
 import subprocess
 import sys
 import time
