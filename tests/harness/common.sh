@@ -1,5 +1,6 @@
 # Sourced by the desktop tests and the Windows checks: waiting for a condition, failing,
-# the end of the program under test, and a Wine desktop of a check's own.
+# the end of the program under test, its window worked and watched, and a Wine desktop
+# of a check's own.
 
 wait_for() {  # wait_for <seconds> <command...>: until the command succeeds
     local deadline=$((SECONDS + $1)); shift
@@ -39,6 +40,21 @@ visible_window() {
     wait_for 30 xdotool search --onlyvisible --name "^$title\$" || fail "no window titled $title appeared"
     xdotool search --onlyvisible --name "^$title\$" | head -n 1
 }
+
+# The window $window of the real program, at the X server's 96 dpi (the design was
+# drawn at 120): the Delay field stands at 64,38, "Enable" at 6,90 and "Disable" at
+# 77,90, each button 60 x 20. A click in each, and a Delay of 0, with which "Enable"
+# fails with the box "TMMTimer Error".
+click_enable() { xdotool mousemove --window "$window" 36 100 click 1; }
+click_disable() { xdotool mousemove --window "$window" 107 100 click 1; }
+enable_with_delay_0() {
+    xdotool mousemove --window "$window" 90 46 click 1 key ctrl+a type 0
+    click_enable
+}
+# Whether the counter moves, from two pictures of the window 0.2 s apart.
+snapshot() { xwd -silent -id "$window" | sha256sum; }
+counter_moves() { local a; a=$(snapshot); sleep 0.2; [ "$a" != "$(snapshot)" ]; }
+counter_still() { local a; a=$(snapshot); sleep 0.2; [ "$a" = "$(snapshot)" ]; }
 
 # A folder of the check's own for a Wine prefix and desktop, which wine.py keeps in the
 # folder it is given: made empty now, and its desktop ended and the folder removed
