@@ -1,6 +1,6 @@
 # Sourced by the desktop tests and the Windows checks: waiting for a condition, failing,
 # the end of the program under test, its window worked and watched, and a Wine desktop
-# of a check's own.
+# of a check's own with its paths.
 
 wait_for() {  # wait_for <seconds> <command...>: until the command succeeds
     local deadline=$((SECONDS + $1)); shift
@@ -69,3 +69,10 @@ end_wine_scratch() {
     [ ! -d "$scratch" ] || "$(dirname "${BASH_SOURCE[0]}")/wine.py" stop "$scratch"
     rm -rf "$scratch"
 }
+
+# A Windows path on drive C: of the prefix of WINEPREFIX as Linux sees it, and what the
+# folder there holds, its names on one line; a Linux path as Wine's programs see it (on
+# drive Z:).
+unix_path() { local path=${1#C:\\}; echo "$WINEPREFIX/drive_c/${path//\\//}"; }
+contents() { (cd "$(unix_path "$1")" 2>/dev/null && ls | tr '\n' ' '); }
+windows_path() { local path=Z:$1; echo "${path//\//\\}"; }
