@@ -21,7 +21,8 @@ MMTIMER_RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-way
 # the tests read the built program's resources with); the installers are made with
 # NSIS; the Windows packages are signed with osslsigncode where a certificate is given,
 # and its test makes a throwaway one with openssl; the test that builds the packages
-# twice shows a difference with diffoscope (Debian's diffoscope-minimal); the
+# twice makes the second build in a clone of the commit (git) and shows a difference
+# with diffoscope (Debian's diffoscope-minimal); the
 # benchmark's smoke test draws its plot with gnuplot, and runs its scale section's Asio
 # peer, which builds only where Asio's header is (libasio-dev, standalone and
 # header-only). 32-bit Wine comes apart, below.
@@ -30,7 +31,7 @@ MMTIMER_TEST_PACKAGES=("${MMTIMER_RUN_PACKAGES[@]}" libgtest-dev googletest gnup
     weston libweston-10-dev pkgconf dbus-daemon at-spi2-core libglib2.0-bin python3 python3-gi gir1.2-atspi-2.0
     clang libclang-rt-dev llvm
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 librsvg2-bin icoutils nsis
-    osslsigncode openssl diffoscope-minimal)
+    osslsigncode openssl git diffoscope-minimal)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 

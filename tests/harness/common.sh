@@ -1,5 +1,6 @@
 # Sourced by the desktop tests and the Windows checks: waiting for a condition, failing,
-# the end of the program under test, and a Wine desktop of a check's own.
+# the end of the program under test, its window worked and watched, and a Wine desktop
+# of a check's own with its paths.
 
 wait_for() {  # wait_for <seconds> <command...>: until the command succeeds
     local deadline=$((SECONDS + $1)); shift
@@ -40,6 +41,21 @@ visible_window() {
     xdotool search --onlyvisible --name "^$title\$" | head -n 1
 }
 
+# The window $window of the real program, at the X server's 96 dpi (the design was
+# drawn at 120): the Delay field stands at 64,38, "Enable" at 6,90 and "Disable" at
+# 77,90, each button 60 x 20. A click in each, and a Delay of 0, with which "Enable"
+# fails with the box "TMMTimer Error".
+click_enable() { xdotool mousemove --window "$window" 36 100 click 1; }
+click_disable() { xdotool mousemove --window "$window" 107 100 click 1; }
+enable_with_delay_0() {
+    xdotool mousemove --window "$window" 90 46 click 1 key ctrl+a type 0
+    click_enable
+}
+# Whether the counter moves, from two pictures of the window 0.2 s apart.
+snapshot() { xwd -silent -id "$window" | sha256sum; }
+counter_moves() { local a; a=$(snapshot); sleep 0.2; [ "$a" != "$(snapshot)" ]; }
+counter_still() { local a; a=$(snapshot); sleep 0.2; [ "$a" = "$(snapshot)" ]; }
+
 # A folder of the check's own for a Wine prefix and desktop, which wine.py keeps in the
 # folder it is given: made empty now, and its desktop ended and the folder removed
 # however the check ends. Sets scratch.
@@ -53,3 +69,10 @@ end_wine_scratch() {
     [ ! -d "$scratch" ] || "$(dirname "${BASH_SOURCE[0]}")/wine.py" stop "$scratch"
     rm -rf "$scratch"
 }
+
+# A Windows path on drive C: of the prefix of WINEPREFIX as Linux sees it, and what the
+# folder there holds, its names on one line; a Linux path as Wine's programs see it (on
+# drive Z:).
+unix_path() { local path=${1#C:\\}; echo "$WINEPREFIX/drive_c/${path//\\//}"; }
+contents() { (cd "$(unix_path "$1")" 2>/dev/null && ls | tr '\n' ' '); }
+windows_path() { local path=Z:$1; echo "${path//\//\\}"; }

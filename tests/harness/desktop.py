@@ -34,6 +34,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ of the modules beside it in the sources
 import xserver  # noqa: E402
+from compositor import tell_compositor  # noqa: E402
 from processes import end_group, start_group  # noqa: E402
 from waiting import fail, wait_for  # noqa: E402
 
@@ -132,11 +133,7 @@ def start_wayland(desktop, log, runtime, module, scale):
     # before weston holds it open is lost as the writer closes it, so this asks again.
     up = runtime / "up"
     def answers():
-        fifo = os.open(control, os.O_RDWR)
-        try:
-            os.write(fifo, f"list {up}\n".encode())
-        finally:
-            os.close(fifo)
+        tell_compositor(f"list {up}", control)
         return wait_for(0.1, up.exists, interval=0.02)
     if not wait_for(30, answers):
         fail(f"weston did not start:\n{(runtime / 'weston.log').read_text(errors='replace')}")

@@ -109,7 +109,11 @@ class Prefix:
 
     def end_server(self):
         self.server("-k")
-        # Until it has ended, and written the registry to its files.
+        self.wait_for_server_end()
+
+    def wait_for_server_end(self):
+        """Until the server has ended (a minute at most), and written the registry to
+        its files."""
         subprocess.run(["timeout", "60", WINESERVER, "-w"], env=self.environment, **QUIET)
 
     def make(self, base=None):
@@ -250,7 +254,7 @@ def run(build, loader, args):
                 # Under the prefix's lock, so that no persistent server starts meanwhile,
                 # which the wait would wait for.
                 status = prefix.wine(*args, **program)
-                subprocess.run(["timeout", "60", WINESERVER, "-w"], env=prefix.environment, **QUIET)
+                prefix.wait_for_server_end()
             else:
                 prefix.start_server()
         if not listing:

@@ -12,9 +12,7 @@ source "$(dirname "$0")/../harness/common.sh"
 start_program "$program"
 
 window=$(visible_window Form1)
-# At 96 dpi the Delay field stands at 64,38 and "Enable" at 6,90.
-xdotool mousemove --window "$window" 90 46 click 1 key ctrl+a type 0
-xdotool mousemove --window "$window" 36 100 click 1
+enable_with_delay_0
 box=$(visible_window "TMMTimer Error")
 echo "box: $(xdotool getwindowgeometry "$box" | tr '\n' ' ')"
 

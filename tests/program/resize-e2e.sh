@@ -33,18 +33,14 @@ larger_than() {  # larger_than <width> <height>: the client area is at least tha
 # before; a window that refits itself would have asked for its old size by then, and
 # the window manager answers within the second that follows. Each time, the click
 # changes what shows: "Enable" starts the counter, "Disable" stops it.
-snapshot() { xwd -silent -id "$window" | sha256sum; }
-counter_moves() { local a; a=$(snapshot); sleep 0.2; [ "$a" != "$(snapshot)" ]; }
-counter_still() { local a; a=$(snapshot); sleep 0.2; [ "$a" = "$(snapshot)" ]; }
 counting=false
 program_caught_up() {
-    # At 96 dpi "Enable" stands at 6,90 and "Disable" at 77,90, each 60 x 20.
     if $counting; then
-        xdotool mousemove --window "$window" 107 100 click 1
+        click_disable
         wait_for 20 counter_still || fail "the program does not answer a click on Disable"
         counting=false
     else
-        xdotool mousemove --window "$window" 36 100 click 1
+        click_enable
         wait_for 20 counter_moves || fail "the program does not answer a click on Enable"
         counting=true
     fi

@@ -15,7 +15,6 @@ Debian's own python3 (/usr/bin), whose modules hold at-spi's client library.
 """
 
 import os
-import re
 import subprocess
 import sys
 import time
@@ -24,6 +23,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # no __pycache__ of the modules it imports in the sources
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "harness"))
 import screen_reader as reader  # noqa: E402
+from compositor import tell_compositor  # noqa: E402
 from gi.repository import Atspi, GLib  # noqa: E402
 from processes import running  # noqa: E402
 from waiting import exit_code_of, fail, wait_for  # noqa: E402
@@ -59,11 +59,7 @@ def describe(accessible):
 
 def close_window():
     if "MMTIMER_WESTON_CONTROL" in os.environ:
-        fifo = os.open(os.environ["MMTIMER_WESTON_CONTROL"], os.O_RDWR)
-        try:
-            os.write(fifo, b"close Form1\n")
-        finally:
-            os.close(fifo)
+        tell_compositor("close Form1")
     elif subprocess.run(["wmctrl", "-c", "Form1"]).returncode != 0:
         fail("the window manager cannot close Form1")
 

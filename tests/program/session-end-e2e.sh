@@ -11,9 +11,6 @@ scenario=$2
 
 source "$(dirname "$0")/../harness/common.sh"
 
-snapshot() { xwd -silent -id "$window" | sha256sum; }
-counter_moves() { local a; a=$(snapshot); sleep 0.2; [ "$a" != "$(snapshot)" ]; }
-
 for signal in TERM INT HUP; do
     # A shell starts what it runs in the background with SIGINT ignored; the program
     # starts as a session would start it.
@@ -26,14 +23,11 @@ for signal in TERM INT HUP; do
 
     case $scenario in
     running | ignored)
-        # "Enable" sits at 8,112 (75 x 25) at 120 dpi; the X server here has 96 dpi.
-        xdotool mousemove --window "$window" 36 100 click 1
+        click_enable
         wait_for 20 counter_moves || fail "the counter does not rise after a click on Enable"
         ;;
     box)
-        # At 96 dpi the Delay field stands at 64,38 and "Enable" at 6,90.
-        xdotool mousemove --window "$window" 90 46 click 1 key ctrl+a type 0
-        xdotool mousemove --window "$window" 36 100 click 1
+        enable_with_delay_0
         visible_window "TMMTimer Error" >/dev/null
         ;;
     esac
@@ -42,8 +36,7 @@ for signal in TERM INT HUP; do
     if [ "$scenario" = ignored ]; then
         # Once the program has answered a click made after the signal, it has had the
         # signal too, had it come: "Disable" stops the counter.
-        xdotool mousemove --window "$window" 107 100 click 1 2>/dev/null || fail "the window closed on SIG$signal"
-        counter_still() { local a; a=$(snapshot); sleep 0.2; [ "$a" = "$(snapshot)" ]; }
+        click_disable 2>/dev/null || fail "the window closed on SIG$signal"
         wait_for 20 counter_still || fail "the program does not answer after SIG$signal"
         kill -0 "$app" 2>/dev/null || fail "the program ended on SIG$signal, which it was started with ignored"
         xdotool search --onlyvisible --name '^Form1$' >/dev/null || fail "the window closed on SIG$signal"

@@ -28,10 +28,10 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # no __pycache__ of the modules it imports in the sources
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "harness"))
 import screen_reader as reader  # noqa: E402
+from compositor import tell_compositor  # noqa: E402
 from processes import running  # noqa: E402
 from waiting import exit_code_of, fail, wait_for  # noqa: E402
 
-CONTROL = os.environ["MMTIMER_WESTON_CONTROL"]
 RUNTIME = Path(os.environ["XDG_RUNTIME_DIR"])
 LISTINGS = itertools.count()
 
@@ -47,16 +47,6 @@ DESIGN = {
     ("text", "Resolution", 64, 64, 71, 19, "5"),
     ("label", "Resolution", 0, 64, 58, 20, ""),
 }
-
-
-def tell_compositor(command):
-    """A line to the compositor's module; opened for reading too, so that it never
-    blocks."""
-    fifo = os.open(CONTROL, os.O_RDWR)
-    try:
-        os.write(fifo, f"{command}\n".encode())
-    finally:
-        os.close(fifo)
 
 
 def toplevels():

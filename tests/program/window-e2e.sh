@@ -14,16 +14,14 @@ start_program "$program"
 window=$(visible_window Form1)
 echo "window Form1: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
 
-snapshot() { xwd -silent -id "$window" | sha256sum; }
-counter_moves() {  # three different pictures of the window in a row
+counter_moves() {  # stricter than common.sh's: three different pictures of the window in a row
     local a b c
     a=$(snapshot); sleep 0.2; b=$(snapshot); sleep 0.2; c=$(snapshot)
     [ "$a" != "$b" ] && [ "$b" != "$c" ]
 }
 
 if [ "$scenario" = running ]; then
-    # "Enable" sits at 8,112 (75 x 25) at 120 dpi; the X server here has 96 dpi.
-    xdotool mousemove --window "$window" 36 100 click 1
+    click_enable
     wait_for 20 counter_moves || fail "the counter does not rise after a click on Enable"
     kill -0 "$app" 2>/dev/null || fail "the program ended while counting"
     echo "counting after Enable"

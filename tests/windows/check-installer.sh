@@ -35,7 +35,6 @@ esac
 [ -x "$loader" ] || fail "no Wine loader $loader"
 fresh_wine_scratch "$build/installer-check"
 export WINEPREFIX=$scratch/wine
-prefix=$WINEPREFIX
 win() { "$here/../harness/wine.py" "$scratch" "$loader" "$@"; }
 # A command line as a user types it or a tool reads it from the registry, unquoted
 # where it holds no quotes.
@@ -61,17 +60,15 @@ done
 diff -r "$scratch/icon" "$scratch/installer-icon" >/dev/null || fail "the installer's icon is not the program's: $(ls "$scratch/installer-icon")"
 echo "installer icon: the program's, $(ls "$scratch/icon" | sed 's/^icon_[0-9]*_\([0-9]*x[0-9]*\)x.*/\1/' | tr '\n' ' ')"
 
-# Where Windows puts a program of this kind, as such a program sees it, and a Windows
-# path in the prefix as Linux sees it.
+# Where Windows puts a program of this kind, as such a program sees it.
 folder="$(win cmd /c echo %ProgramFiles%)\mmtimer"
 menu="$(win cmd /c echo %ProgramData%)\Microsoft\Windows\Start Menu\Programs\mmtimer"
 elsewhere='C:\mmtimer-elsewhere'
-unix() { local path=${1#C:\\}; echo "$prefix/drive_c/${path//\\//}"; }
 # An installer of the build, started as from a console: run_installer <setup.exe> <option...>
 run_installer() {
     local program=$1
     shift
-    win_command "\"Z:${program//\//\\}\"" "$@"
+    win_command "\"$(windows_path "$program")\"" "$@"
 }
 
 entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\mmtimer'
@@ -79,7 +76,6 @@ query() { win reg query "$1" "/reg:$bits"; }
 read_entry() { query "$entry" >"$scratch/entry" || fail "no entry $entry: $(cat "$scratch/entry")"; }
 value() { sed -n "s/^    $1    REG_[A-Z_]*    //p" "$scratch/entry"; }
 expect() { [ "$(value "$1")" = "$2" ] || fail "$1 is \"$(value "$1")\", not \"$2\""; }
-contents() { (cd "$(unix "$1")" 2>/dev/null && ls | tr '\n' ' '); }
 # The program, its README, licence and uninstaller in the folder, its shortcut in the
 # Start menu, and the entry for this version there.
 expect_installed() {
@@ -93,7 +89,7 @@ expect_installed() {
 }
 
 # Everything of the prefix, as a started Windows leaves it.
-listing() { (cd "$prefix/drive_c" && find . | sort); }
+listing() { (cd "$WINEPREFIX/drive_c" && find . | sort); }
 listing >"$scratch/before"
 query "$entry" >/dev/null && fail "a fresh prefix has the entry"
 
@@ -104,15 +100,15 @@ expect_installed "$folder" 0.0.1
 echo "== this version over it, into another folder (/D=)"
 run_installer "$installer" /S "/D=$elsewhere" || fail "the installer failed"
 expect_installed "$elsewhere" "$version"
-[ ! -e "$(unix "$folder")" ] || fail "the older version is left in $folder: $(contents "$folder")"
+[ ! -e "$(unix_path "$folder")" ] || fail "the older version is left in $folder: $(contents "$folder")"
 
 echo "== this version over itself, back into the default folder"
 run_installer "$installer" /S "/D=$folder" || fail "the installer failed"
 expect_installed "$folder" "$version"
-[ ! -e "$(unix "$elsewhere")" ] || fail "the earlier install is left in $elsewhere: $(contents "$elsewhere")"
+[ ! -e "$(unix_path "$elsewhere")" ] || fail "the earlier install is left in $elsewhere: $(contents "$elsewhere")"
 echo "$folder:"
-(cd "$(unix "$folder")" && ls -l --time-style=+ | sed 1d)
-cmp -s "$(unix "$folder")/mmtimer.exe" "$scratch/new/_CPack_Packages/$system/NSIS/mmtimer-$version-$system-setup/mmtimer.exe" ||
+(cd "$(unix_path "$folder")" && ls -l --time-style=+ | sed 1d)
+cmp -s "$(unix_path "$folder")/mmtimer.exe" "$scratch/new/_CPack_Packages/$system/NSIS/mmtimer-$version-$system-setup/mmtimer.exe" ||
     fail "the installed mmtimer.exe is not the one packed"
 
 echo "$entry:"
@@ -123,7 +119,7 @@ expect DisplayIcon "$folder\mmtimer.exe"
 expect UninstallString "\"$folder\Uninstall.exe\""
 expect QuietUninstallString "\"$folder\Uninstall.exe\" /S"
 # In whole KB of all the files together.
-size=$(($(cat "$(unix "$folder")"/* | wc -c) / 1024))
+size=$(($(cat "$(unix_path "$folder")"/* | wc -c) / 1024))
 [ "$(($(value EstimatedSize)))" -eq "$size" ] || fail "EstimatedSize is $(($(value EstimatedSize))) KB, the files $size KB"
 
 echo "$menu\\$name.lnk:"
@@ -156,12 +152,12 @@ program_ended() {
 answer() {
     local program=$1
     shift
-    win "$answer_setup" "\"Z:${program//\//\\}\"" "$@"
+    win "$answer_setup" "\"$(windows_path "$program")\"" "$@"
 }
 # Installed as it was: the version, and its program the one packed with it.
 expect_whole() {
     expect_installed "$folder" "$1"
-    cmp -s "$(unix "$folder")/mmtimer.exe" "$2" || fail "the installed mmtimer.exe is not the one of $1"
+    cmp -s "$(unix_path "$folder")/mmtimer.exe" "$2" || fail "the installed mmtimer.exe is not the one of $1"
 }
 packed=$scratch/new/_CPack_Packages/$system/NSIS/mmtimer-$version-$system-setup/mmtimer.exe
 
@@ -183,7 +179,7 @@ echo "== over a program file that stays in use: nothing changes"
 # Held open by another program, which closing mmtimer does not end.
 held() {
     rm -f "$scratch/release" "$scratch/release.held"
-    (win "$answer_setup" --hold "$folder\mmtimer.exe" "Z:${scratch//\//\\}\\release" >"$scratch/hold.log" 2>&1) &
+    (win "$answer_setup" --hold "$folder\mmtimer.exe" "$(windows_path "$scratch/release")" >"$scratch/hold.log" 2>&1) &
     holder=$!
     wait_for 60 test -e "$scratch/release.held" || fail "the holder does not hold: $(cat "$scratch/hold.log")"
 }
@@ -214,10 +210,9 @@ expect_installed "$folder" "$version"
 echo "== the running program uninstalled as the entry says, quietly"
 start_program
 win_command "$(value QuietUninstallString)" || fail "the uninstaller failed"
-copy_ended() { ! prefix_processes | grep -q '\\~nsu'; }
-wait_for 120 copy_ended || fail "the uninstaller does not end: $(prefix_processes | grep '~nsu')"
+wait_for 120 uninstaller_copy_ended || fail "the uninstaller does not end: $(prefix_processes | grep '~nsu')"
 [ "$(contents "$folder")" = "mmtimer.exe " ] || fail "the uninstaller left in $folder: $(contents "$folder")"
-[ ! -e "$(unix "$menu")" ] || fail "the uninstaller left $menu: $(contents "$menu")"
+[ ! -e "$(unix_path "$menu")" ] || fail "the uninstaller left $menu: $(contents "$menu")"
 ! query "$entry" >/dev/null || fail "the uninstaller left the entry"
 win reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
     >"$scratch/pending" 2>&1 || true
@@ -227,7 +222,7 @@ echo "uninstalled but the running program's file, which goes when Windows next s
 "$here/../harness/wine.py" stop "$scratch"
 wait "$program" || true
 win cmd /c exit
-[ ! -e "$(unix "$folder")" ] || fail "after Windows' next start, $folder holds: $(contents "$folder")"
+[ ! -e "$(unix_path "$folder")" ] || fail "after Windows' next start, $folder holds: $(contents "$folder")"
 echo "after Windows' next start: $folder is gone"
 run_installer "$installer" /S || fail "the installer failed"
 expect_installed "$folder" "$version"
@@ -237,15 +232,15 @@ echo "== uninstalled as the entry says, quietly"
 # program, and ends at once.
 win_command "$(value QuietUninstallString)" || fail "the uninstaller failed"
 left() {
-    [ -e "$(unix "$folder")" ] && echo "$folder: $(contents "$folder")"
-    [ -e "$(unix "$menu")" ] && echo "$menu: $(contents "$menu")"
+    [ -e "$(unix_path "$folder")" ] && echo "$folder: $(contents "$folder")"
+    [ -e "$(unix_path "$menu")" ] && echo "$menu: $(contents "$menu")"
     query "$entry" >/dev/null && echo "$entry"
     true
 }
 nothing_left() { [ -z "$(left)" ]; }
 wait_for 120 nothing_left || fail "left after uninstalling: $(left)"
 # The copy's last step, after those: it has its folder deleted after itself.
-wait_for 120 copy_ended || fail "the uninstaller does not end: $(prefix_processes | grep '~nsu')"
+wait_for 120 uninstaller_copy_ended || fail "the uninstaller does not end: $(prefix_processes | grep '~nsu')"
 
 # Windows deletes the uninstaller's copy when it next starts: here the prefix's next
 # session, once this one has ended. A session's end also writes the registry to its
@@ -255,7 +250,7 @@ win cmd /c exit
 "$here/../harness/wine.py" stop "$scratch"
 listing | diff "$scratch/before" - >"$scratch/difference" ||
     fail "the prefix differs after uninstalling: $(tr '\n' ' ' <"$scratch/difference")"
-if grep -i -n -e mmtimer -e '\\~nsu' "$prefix"/*.reg; then
+if grep -i -n -e mmtimer -e '\\~nsu' "$WINEPREFIX"/*.reg; then
     fail "the registry still names the program or the uninstaller's copy"
 fi
 echo "uninstalled: the prefix holds what it held before, and its registry names no mmtimer"

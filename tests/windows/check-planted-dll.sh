@@ -12,7 +12,6 @@ build=$(cd "$1" && pwd) loader=$2 program=$3 planted=$4 driver=$5 objdump=$6
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../harness/common.sh"
 win() { "$here/../harness/wine.py" "$build" "$loader" "$@"; }
-windows_path() { local path=Z:$1; echo "${path//\//\\}"; }
 
 # KnownDLLs on every Windows from 7 to 11.
 imports=$("$objdump" -p "$program" | sed -n 's/^\tDLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')

@@ -28,8 +28,6 @@ installer32=$scratch/installers32/mmtimer-$version-win32-setup.exe
 
 entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\mmtimer'
 value() { win32 reg query "$entry" "/reg:$1" 2>/dev/null | sed -n "s/^    $2    REG_[A-Z_]*    //p"; }
-unix() { local path=${1#C:\\}; echo "$WINEPREFIX/drive_c/${path//\\//}"; }
-contents() { (cd "$(unix "$1")" 2>/dev/null && ls | tr '\n' ' '); }
 folder64="$(win64 cmd /c echo %ProgramFiles%)\mmtimer"
 folder32="$(win32 cmd /c echo %ProgramFiles%)\mmtimer"
 menu="$(win64 cmd /c echo %ProgramData%)\Microsoft\Windows\Start Menu\Programs\mmtimer"
@@ -45,8 +43,7 @@ uninstall() { # uninstall <bits>, as its entry says, quietly
     command=$(value "$1" QuietUninstallString)
     [ -n "$command" ] || fail "no $1-bit entry to uninstall"
     win32 "$run_command_line" "$command" || fail "the $1-bit uninstaller failed"
-    copy_ended() { ! prefix_processes | grep -q '\\~nsu'; }
-    wait_for 120 copy_ended || fail "the $1-bit uninstaller does not end"
+    wait_for 120 uninstaller_copy_ended || fail "the $1-bit uninstaller does not end"
 }
 # The program of <bits> installed whole, or gone: expect <bits> installed|gone
 expect() {
@@ -58,11 +55,11 @@ expect() {
             fail "the $bits-bit folder $folder holds: $(contents "$folder")"
         [ "$(value "$bits" DisplayName)" = "$name" ] || fail "the $bits-bit entry is named \"$(value "$bits" DisplayName)\""
         [ "$(value "$bits" InstallLocation)" = "$folder" ] || fail "the $bits-bit entry is for $(value "$bits" InstallLocation)"
-        [ -f "$(unix "$menu")/$name.lnk" ] || fail "no shortcut $name.lnk in $menu: $(contents "$menu")"
+        [ -f "$(unix_path "$menu")/$name.lnk" ] || fail "no shortcut $name.lnk in $menu: $(contents "$menu")"
     else
-        [ ! -e "$(unix "$folder")" ] || fail "the $bits-bit folder is left: $(contents "$folder")"
+        [ ! -e "$(unix_path "$folder")" ] || fail "the $bits-bit folder is left: $(contents "$folder")"
         [ -z "$(value "$bits" DisplayName)" ] || fail "the $bits-bit entry is left"
-        [ ! -e "$(unix "$menu")/$name.lnk" ] || fail "the $bits-bit shortcut is left"
+        [ ! -e "$(unix_path "$menu")/$name.lnk" ] || fail "the $bits-bit shortcut is left"
     fi
 }
 state() {
@@ -86,6 +83,6 @@ for order in "64 32" "32 64"; do
     state
     uninstall "$1"
     expect "$1" gone
-    [ ! -e "$(unix "$menu")" ] || fail "$menu is left: $(contents "$menu")"
+    [ ! -e "$(unix_path "$menu")" ] || fail "$menu is left: $(contents "$menu")"
 done
 echo "the two programs stand apart, in either order"

@@ -60,7 +60,7 @@ expect_signed "$(unzipped "$scratch/signed/$zip" "$scratch/signed-zip")" "mmtime
 expect_signed "$scratch/signed/$installer" "$installer"
 # Installed into a folder of this test, which Wine sees on drive Z:.
 installed=$scratch/installed
-"$here/../harness/wine.py" "$scratch" "$loader" "$scratch/signed/$installer" /S "/D=Z:${installed//\//\\}" ||
+"$here/../harness/wine.py" "$scratch" "$loader" "$scratch/signed/$installer" /S "/D=$(windows_path "$installed")" ||
     fail "the signed installer failed"
 [ -f "$installed/Uninstall.exe" ] || fail "the installer installed: $(ls "$installed" 2>&1)"
 expect_signed "$installed/mmtimer.exe" "the installed mmtimer.exe"

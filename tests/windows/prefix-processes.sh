@@ -22,3 +22,7 @@ prefix_processes() {
         echo "${dir#/proc/} $(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null)"
     done
 }
+
+# The uninstaller's copy of itself, which it starts in the temporary folder (~nsu...)
+# to remove the program, has ended.
+uninstaller_copy_ended() { ! prefix_processes | grep -q '\\~nsu'; }
