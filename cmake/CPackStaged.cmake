@@ -7,10 +7,13 @@
 # - every staged file and folder carries one time, the commit's (Reproducible.cmake),
 #   not that of the build, so that the archives are the same for every build of it.
 
-set(extension_NSIS .exe)
-set(extension_ZIP .zip)
-set(extension_DEB .deb)
-set(package "${CPACK_PACKAGE_FILE_NAME}${extension_${CPACK_GENERATOR}}")
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(package "${CPACK_DEBIAN_FILE_NAME}")  # Debian's name, not CPack's (Package.cmake)
+else()
+  set(extension_NSIS .exe)
+  set(extension_ZIP .zip)
+  set(package "${CPACK_PACKAGE_FILE_NAME}${extension_${CPACK_GENERATOR}}")
+endif()
 file(REMOVE "${CPACK_PACKAGE_DIRECTORY}/${package}")
 include(${CMAKE_CURRENT_LIST_DIR}/CPackChecksums.cmake)
 mmtimer_checksums_forget("${CPACK_PACKAGE_DIRECTORY}" "${package}")

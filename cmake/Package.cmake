@@ -26,7 +26,13 @@ if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/WindowsSigning.cmake)
 elseif(LINUX)
   set(CPACK_GENERATOR DEB)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # mmtimer_<version>_<arch>.deb
+  # Debian's own name, mmtimer_<version>_<arch>.deb, spelled out rather than left to
+  # CPack (DEB-DEFAULT), so that CPackStaged.cmake knows the file before it is made.
+  find_program(DPKG dpkg REQUIRED)
+  execute_process(COMMAND ${DPKG} --print-architecture OUTPUT_VARIABLE architecture
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architecture})
+  set(CPACK_DEBIAN_FILE_NAME "${CPACK_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}_${architecture}.deb")
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MMTIMER_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

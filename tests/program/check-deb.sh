@@ -3,7 +3,7 @@
 # its files and nothing else, the desktop entry, the metadata and the manual page, its
 # copyright and changelog, its dependencies, what lintian says of it where lintian is
 # installed, and the program it installs, run on a desktop and closed by the window
-# manager with exit code 0.
+# manager with exit code 0; a packaging run that fails leaves no earlier package behind.
 # Usage: check-deb.sh <version> <build dir>|<package.deb>
 #   Given a build folder, makes the package from it with cpack ($CPACK, or cpack).
 set -euo pipefail
@@ -16,6 +16,17 @@ trap 'rm -rf "$scratch"' EXIT
 if [ -d "$2" ]; then
     "${CPACK:-cpack}" -G DEB --config "$2/CPackConfig.cmake" -B "$scratch/out" >/dev/null
     package=$(echo "$scratch"/out/*.deb)
+    # A run that fails, here for want of dpkg-shlibdeps, leaves no package of an earlier
+    # run, nor its checksum, standing as its own.
+    mkdir "$scratch/failing" && printf '#!/bin/sh\nexit 1\n' >"$scratch/failing/dpkg-shlibdeps"
+    chmod +x "$scratch/failing/dpkg-shlibdeps"
+    cp -p "$package" "$scratch/made.deb"
+    PATH=$scratch/failing:$PATH "${CPACK:-cpack}" -G DEB --config "$2/CPackConfig.cmake" -B "$scratch/out" \
+        >/dev/null 2>&1 && fail "packaging succeeded with a dpkg-shlibdeps that fails"
+    [ ! -e "$package" ] || fail "a failed run left the earlier $(basename "$package")"
+    ! grep -qs "$(basename "$package")" "$scratch/out/SHA256SUMS" ||
+        fail "a failed run left the earlier package's line in SHA256SUMS"
+    mv "$scratch/made.deb" "$package"
 else
     package=$(realpath "$2")
 fi
