@@ -144,7 +144,7 @@ private:
 
 }  // namespace
 
-QFont ApplyFormFont(TForm& form, int screenDpi) {
+void ApplyFormFont(TForm& form, int screenDpi) {
     const TFont& design = *form.Font;
     QFont face = QApplication::font();
     if (const int height = design.Height; height != 0) face.setPixelSize(FontPixels(height, screenDpi, form.PixelsPerInch));
@@ -175,7 +175,6 @@ QFont ApplyFormFont(TForm& form, int screenDpi) {
         for (int i = 0; i < form.ControlCount(); ++i)
             if (QWidget* widget = WidgetOf(*form.Controls(i))) GiveFont(*widget, fitted);
     }
-    return fitted;
 }
 
 }  // namespace vcl::qt
