@@ -122,10 +122,12 @@ public:
 
     // The design's face at that size where it draws it, else the stand-in.
     QFont FontAt(int pixels) const {
-        QFont font = FDesigned;
-        font.setPixelSize(pixels);
-        if (!FaceDraws(font)) font.setFamilies({FStandIn});
-        return font;
+        const auto [at, made] = FFonts.try_emplace(pixels, FDesigned);
+        if (made) {
+            at->second.setPixelSize(pixels);
+            if (!FaceDraws(at->second)) at->second.setFamilies({FStandIn});
+        }
+        return at->second;
     }
 
     int DesignedPixels() const { return FDesignedPixels; }
@@ -138,7 +140,9 @@ public:
 private:
     QFont FDesigned;
     QString FStandIn;
-    int FDesignedPixels;  // matched once: every caption at every size asks for it
+    int FDesignedPixels;  // matched once
+    // Each size matched once (FaceDraws asks the font database): every caption asks for it.
+    mutable std::map<int, QFont> FFonts;
     std::map<const TControl*, QFont> FImposed;
 };
 
