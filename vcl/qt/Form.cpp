@@ -54,7 +54,7 @@ protected:
             FPending = true;
             QTimer::singleShot(0, this, [this] {
                 FPending = false;
-                if (TFormState::Loaded(FForm)) RealiseForm(FForm);
+                TFormState::Changed(FForm);  // as any change that shows: not while the design loads
             });
         }
         return false;

@@ -122,10 +122,12 @@ public:
 
     // The design's face at that size where it draws it, else the stand-in.
     QFont FontAt(int pixels) const {
-        QFont font = FDesigned;
-        font.setPixelSize(pixels);
-        if (!FaceDraws(font)) font.setFamilies({FStandIn});
-        return font;
+        const auto [at, made] = FFonts.try_emplace(pixels, FDesigned);
+        if (made) {
+            at->second.setPixelSize(pixels);
+            if (!FaceDraws(at->second)) at->second.setFamilies({FStandIn});
+        }
+        return at->second;
     }
 
     int DesignedPixels() const { return FDesignedPixels; }
@@ -138,13 +140,15 @@ public:
 private:
     QFont FDesigned;
     QString FStandIn;
-    int FDesignedPixels;  // matched once: every caption at every size asks for it
+    int FDesignedPixels;  // matched once
+    // Each size matched once (FaceDraws asks the font database): every caption asks for it.
+    mutable std::map<int, QFont> FFonts;
     std::map<const TControl*, QFont> FImposed;
 };
 
 }  // namespace
 
-QFont ApplyFormFont(TForm& form, int screenDpi) {
+void ApplyFormFont(TForm& form, int screenDpi) {
     const TFont& design = *form.Font;
     QFont face = QApplication::font();
     if (const int height = design.Height; height != 0) face.setPixelSize(FontPixels(height, screenDpi, form.PixelsPerInch));
@@ -175,7 +179,6 @@ QFont ApplyFormFont(TForm& form, int screenDpi) {
         for (int i = 0; i < form.ControlCount(); ++i)
             if (QWidget* widget = WidgetOf(*form.Controls(i))) GiveFont(*widget, fitted);
     }
-    return fitted;
 }
 
 }  // namespace vcl::qt
