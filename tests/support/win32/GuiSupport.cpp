@@ -174,7 +174,7 @@ std::string shownText(const TControl* control) { return vcl::win32::TextOf(handl
 std::string shownWhileWaiting(const TControl* control) {
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
     EXPECT_NE(timer, 0u) << GetLastError();
-    MSG message;
+    MSG message{};  // read below even where no timer let the loop run
     for (BOOL got; timer && (got = GetMessageW(&message, nullptr, 0, 0)) != 0;) {
         if (got == -1) break;
         if (message.message == WM_TIMER && !message.hwnd && message.wParam == timer) break;
