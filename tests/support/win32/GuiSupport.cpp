@@ -365,7 +365,6 @@ bool savePicture(const TForm* form, const std::string& path) {
     return saved;
 }
 
-// BM_CLICK presses and releases the mouse on the button.
 namespace {
 
 // What oleacc gives of the control's window itself, as a screen reader asks it.
@@ -423,6 +422,7 @@ Selection selectionOf(const TEdit* edit) {
     return end > start ? Selection{static_cast<int>(start), static_cast<int>(end - start)} : Selection{};
 }
 
+// BM_CLICK presses and releases the mouse on the button.
 void click(const TButton* button) { SendMessageW(handle(button), BM_CLICK, 0, 0); }
 
 void moveWindow(TForm* form, int left, int top) {
