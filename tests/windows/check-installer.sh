@@ -214,8 +214,7 @@ expect_installed "$folder" "$version"
 echo "== the running program uninstalled as the entry says, quietly"
 start_program
 win_command "$(value QuietUninstallString)" || fail "the uninstaller failed"
-copy_ended() { ! prefix_processes | grep -q '\\~nsu'; }
-wait_for 120 copy_ended || fail "the uninstaller does not end: $(prefix_processes | grep '~nsu')"
+wait_for 120 uninstaller_copy_ended || fail "the uninstaller does not end: $(prefix_processes | grep '~nsu')"
 [ "$(contents "$folder")" = "mmtimer.exe " ] || fail "the uninstaller left in $folder: $(contents "$folder")"
 [ ! -e "$(unix "$menu")" ] || fail "the uninstaller left $menu: $(contents "$menu")"
 ! query "$entry" >/dev/null || fail "the uninstaller left the entry"
@@ -245,7 +244,7 @@ left() {
 nothing_left() { [ -z "$(left)" ]; }
 wait_for 120 nothing_left || fail "left after uninstalling: $(left)"
 # The copy's last step, after those: it has its folder deleted after itself.
-wait_for 120 copy_ended || fail "the uninstaller does not end: $(prefix_processes | grep '~nsu')"
+wait_for 120 uninstaller_copy_ended || fail "the uninstaller does not end: $(prefix_processes | grep '~nsu')"
 
 # Windows deletes the uninstaller's copy when it next starts: here the prefix's next
 # session, once this one has ended. A session's end also writes the registry to its

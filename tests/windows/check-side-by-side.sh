@@ -45,8 +45,7 @@ uninstall() { # uninstall <bits>, as its entry says, quietly
     command=$(value "$1" QuietUninstallString)
     [ -n "$command" ] || fail "no $1-bit entry to uninstall"
     win32 "$run_command_line" "$command" || fail "the $1-bit uninstaller failed"
-    copy_ended() { ! prefix_processes | grep -q '\\~nsu'; }
-    wait_for 120 copy_ended || fail "the $1-bit uninstaller does not end"
+    wait_for 120 uninstaller_copy_ended || fail "the $1-bit uninstaller does not end"
 }
 # The program of <bits> installed whole, or gone: expect <bits> installed|gone
 expect() {

@@ -22,3 +22,7 @@ prefix_processes() {
         echo "${dir#/proc/} $(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null)"
     done
 }
+
+# No copy of an NSIS uninstaller runs in the prefix: the one that a started uninstaller
+# leaves in the temporary folder (~nsu), which does the removing, has ended.
+uninstaller_copy_ended() { ! prefix_processes | grep -q '\\~nsu'; }
