@@ -48,6 +48,8 @@ echo "installer $(basename "$installer"), $(stat -c %s "$installer") bytes"
 "${CPACK:-cpack}" -G NSIS --config "$build/CPackConfig.cmake" -B "$scratch/old" \
     -D CPACK_PACKAGE_VERSION=0.0.1 -D CPACK_PACKAGE_FILE_NAME=mmtimer-0.0.1-$system >/dev/null
 older=$scratch/old/mmtimer-0.0.1-$system-setup.exe
+# The program that this version's installer packed.
+packed=$scratch/new/_CPack_Packages/$system/NSIS/mmtimer-$version-$system-setup/mmtimer.exe
 
 # The installer shows the program's icon, every image of it.
 mkdir "$scratch/icon" "$scratch/installer-icon"
@@ -108,8 +110,7 @@ expect_installed "$folder" "$version"
 [ ! -e "$(unix_path "$elsewhere")" ] || fail "the earlier install is left in $elsewhere: $(contents "$elsewhere")"
 echo "$folder:"
 (cd "$(unix_path "$folder")" && ls -l --time-style=+ | sed 1d)
-cmp -s "$(unix_path "$folder")/mmtimer.exe" "$scratch/new/_CPack_Packages/$system/NSIS/mmtimer-$version-$system-setup/mmtimer.exe" ||
-    fail "the installed mmtimer.exe is not the one packed"
+cmp -s "$(unix_path "$folder")/mmtimer.exe" "$packed" || fail "the installed mmtimer.exe is not the one packed"
 
 echo "$entry:"
 cat "$scratch/entry"
@@ -159,7 +160,6 @@ expect_whole() {
     expect_installed "$folder" "$1"
     cmp -s "$(unix_path "$folder")/mmtimer.exe" "$2" || fail "the installed mmtimer.exe is not the one of $1"
 }
-packed=$scratch/new/_CPack_Packages/$system/NSIS/mmtimer-$version-$system-setup/mmtimer.exe
 
 echo "== an older version over the running program, silently: it closes it and installs"
 start_program

@@ -35,19 +35,29 @@ bool SystemHasFace(const wchar_t* face) {
                                  &size) == ERROR_SUCCESS;
 }
 
+// The desktop's font for messages: its face stands in where the design's is missing or
+// cannot draw a size, its size where the design gives none.
+LOGFONTW MessageFont() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return metrics.lfMessageFont;
+}
+
+LOGFONTW WithFace(LOGFONTW logFont, const std::wstring& face) {
+    std::wcsncpy(logFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
+    return logFont;
+}
+
 // The design's font as Windows reads it at the screen's density: lfHeight < 0 is the
 // characters' height, > 0 the cell's, as for the design's Height.
 LOGFONTW DesignedFont(const TFont& font, int screenDpi, int designDpi) {
     // The desktop's own face and size where the design names none, and its face where
     // the system lacks the design's, as on every desktop.
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    LOGFONTW logFont = metrics.lfMessageFont;
-    if (const std::wstring face = Wide(font.Name); !face.empty() && SystemHasFace(face.c_str())) {
-        std::wcsncpy(logFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-        logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
-    }
+    LOGFONTW logFont = MessageFont();
+    if (const std::wstring face = Wide(font.Name); !face.empty() && SystemHasFace(face.c_str()))
+        logFont = WithFace(logFont, face);
     if (const int height = font.Height; height != 0) {
         const int pixels = FontPixels(height, screenDpi, designDpi);
         logFont.lfHeight = height < 0 ? -pixels : pixels;
@@ -59,21 +69,6 @@ LOGFONTW DesignedFont(const TFont& font, int screenDpi, int designDpi) {
     logFont.lfItalic = style.Contains(fsItalic);
     logFont.lfUnderline = style.Contains(fsUnderline);
     logFont.lfStrikeOut = style.Contains(fsStrikeOut);
-    return logFont;
-}
-
-// The desktop's face for messages, which stands in where the design's face is missing
-// or cannot draw a size.
-std::wstring MessageFace() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    return metrics.lfMessageFont.lfFaceName;
-}
-
-LOGFONTW WithFace(LOGFONTW logFont, const std::wstring& face) {
-    std::wcsncpy(logFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-    logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
     return logFont;
 }
 
@@ -102,7 +97,7 @@ bool FaceDraws(HDC dc, const LOGFONTW& logFont) {
 class TWin32CaptionMeasure final : public TCaptionMeasure {
 public:
     TWin32CaptionMeasure(HWND window, const LOGFONTW& font)
-        : FWindow(window), FFont(font), FStandIn(MessageFace()), FDC(GetDC(window)) {}
+        : FWindow(window), FFont(font), FStandIn(MessageFont().lfFaceName), FDC(GetDC(window)) {}
     ~TWin32CaptionMeasure() {
         ReleaseDC(FWindow, FDC);
         for (const auto& [pixels, font] : FFonts) DeleteObject(font);

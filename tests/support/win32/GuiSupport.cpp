@@ -174,7 +174,7 @@ std::string shownText(const TControl* control) { return vcl::win32::TextOf(handl
 std::string shownWhileWaiting(const TControl* control) {
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
     EXPECT_NE(timer, 0u) << GetLastError();
-    MSG message;
+    MSG message{};  // read below even where no timer let the loop run
     for (BOOL got; timer && (got = GetMessageW(&message, nullptr, 0, 0)) != 0;) {
         if (got == -1) break;
         if (message.message == WM_TIMER && !message.hwnd && message.wParam == timer) break;
@@ -365,7 +365,6 @@ bool savePicture(const TForm* form, const std::string& path) {
     return saved;
 }
 
-// BM_CLICK presses and releases the mouse on the button.
 namespace {
 
 // What oleacc gives of the control's window itself, as a screen reader asks it.
@@ -423,6 +422,7 @@ Selection selectionOf(const TEdit* edit) {
     return end > start ? Selection{static_cast<int>(start), static_cast<int>(end - start)} : Selection{};
 }
 
+// BM_CLICK presses and releases the mouse on the button.
 void click(const TButton* button) { SendMessageW(handle(button), BM_CLICK, 0, 0); }
 
 void moveWindow(TForm* form, int left, int top) {

@@ -85,7 +85,14 @@ int answerSetup(const std::wstring& commandLine, std::vector<std::wstring> answe
                 std::printf("answer: %ls\n", answers[next].c_str());
                 PostMessageW(window, WM_COMMAND, MAKEWPARAM(kButtons.at(answers[next]), BN_CLICKED), 0);
                 ++next;
-                Sleep(300);  // until the box has gone, so that it is not answered twice
+                // Until the box has gone, so that it is not answered twice.
+                while (IsWindow(window) && IsWindowVisible(window)) {
+                    if (GetTickCount() - started > kDeadline) {
+                        TerminateProcess(process.hProcess, 1);
+                        fail(L"a box answered does not go");
+                    }
+                    Sleep(50);
+                }
                 break;
             }
             const HWND onwards = GetDlgItem(window, IDOK);
