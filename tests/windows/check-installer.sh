@@ -12,8 +12,8 @@
 #   - this version over itself where it is;
 #   - the entry's quiet uninstall: nothing of the program in the prefix, its files or
 #     its registry, once Windows has started again and deleted the uninstaller's copy.
-#   - over the running program: silently it closes it and installs, interactively it
-#     asks first; over a file that stays in use it changes nothing and says so, with
+#   - over the running program: silently it closes it and installs (also while it
+#     shows a box), interactively it asks first; over a file that stays in use it changes nothing and says so, with
 #     Retry and Cancel, or silently with a non-zero exit code;
 #   - the quiet uninstall of the running program: everything but the program's file
 #     goes at once, the file and its folder when Windows next starts;
@@ -172,6 +172,13 @@ start_program
 answer "$installer" ok >"$scratch/answers" || fail "the installer failed: $(cat "$scratch/answers")"
 cat "$scratch/answers"
 grep -q '^box: mmtimer.* is running\. Setup closes it' "$scratch/answers" || fail "the installer did not ask first"
+program_ended
+expect_whole "$version" "$packed"
+
+echo "== this version over the running program while it shows a box, silently: it closes it and installs"
+start_program
+win "$answer_setup" --box-of "$folder\mmtimer.exe" || fail "the program shows no box"
+run_installer "$installer" /S || fail "the installer failed over the program showing a box"
 program_ended
 expect_whole "$version" "$packed"
 

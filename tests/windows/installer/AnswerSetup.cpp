@@ -9,12 +9,17 @@
 //         program's exit code.
 //     answer_setup --window-of "<program path>"
 //         waits until a process that runs that file shows its window "Form1".
+//     answer_setup --box-of "<program path>"
+//         as --window-of, then sets its Delay to 0 and presses Enable, and waits until
+//         the program shows the box that says it failed, which it leaves showing.
 //     answer_setup --hold "<file>" "<release file>"
 //         holds the file open, sharing it for reading only, as a program that uses it
 //         does, from when "<release file>.held" is there until the release file is.
 //
 // It looks every 100 ms, each look asking the wine server about the desktop's windows.
 #include <windows.h>
+
+#include <ProgramWindow.h>
 
 #include <cstdio>
 #include <cwctype>
@@ -124,13 +129,46 @@ BOOL CALLBACK formOfFile(HWND window, LPARAM parameter) {
     return FALSE;
 }
 
-int waitForWindowOf(const std::wstring& program) {
+HWND waitForFormOf(const std::wstring& program) {
     const DWORD started = GetTickCount();
     for (;;) {
         std::pair<std::wstring, HWND> search{program, nullptr};
         EnumWindows(&formOfFile, reinterpret_cast<LPARAM>(&search));
-        if (search.second) return 0;
+        if (search.second) return search.second;
         if (GetTickCount() - started > kDeadline) fail(L"no window Form1 of " + program + L" appeared");
+        Sleep(100);
+    }
+}
+
+int waitForWindowOf(const std::wstring& program) {
+    waitForFormOf(program);
+    return 0;
+}
+
+std::string captionOf(HWND window) {
+    char text[64] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+int showBoxOf(const std::wstring& program) {
+    const HWND form = waitForFormOf(program);
+    const auto controls = program_window::controlsOf(form, captionOf);
+    if (!controls) fail(L"the window Form1 of " + program + L" lacks its controls");
+    SendMessageW(controls->delay, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"0"));
+    PostMessageW(controls->enable, BM_CLICK, 0, 0);
+    DWORD id = 0;
+    GetWindowThreadProcessId(form, &id);
+    const DWORD started = GetTickCount();
+    for (;;) {
+        Windows windows{id, {}};
+        EnumWindows(&collect, reinterpret_cast<LPARAM>(&windows));
+        for (HWND window : windows.found)
+            if (GetDlgItem(window, kBoxText)) {
+                std::printf("box: %ls\n", textOf(GetDlgItem(window, kBoxText)).c_str());
+                return 0;
+            }
+        if (GetTickCount() - started > kDeadline) fail(L"Enable at Delay 0 showed no box");
         Sleep(100);
     }
 }
@@ -155,8 +193,9 @@ int hold(const std::wstring& file, const std::wstring& release) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"--window-of") return waitForWindowOf(argv[2]);
+    if (argc == 3 && std::wstring(argv[1]) == L"--box-of") return showBoxOf(argv[2]);
     if (argc == 4 && std::wstring(argv[1]) == L"--hold") return hold(argv[2], argv[3]);
     if (argc >= 2) return answerSetup(argv[1], std::vector<std::wstring>(argv + 2, argv + argc));
-    std::fprintf(stderr, "usage: answer_setup \"<command line>\" <answer>... | --window-of \"<program path>\" | --hold \"<file>\" \"<release file>\"\n");
+    std::fprintf(stderr, "usage: answer_setup \"<command line>\" <answer>... | --window-of \"<program path>\" | --box-of \"<program path>\" | --hold \"<file>\" \"<release file>\"\n");
     return 2;
 }
